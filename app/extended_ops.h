@@ -1,0 +1,148 @@
+// Checked Extended arithmetic: each operation is one x87 instruction, rounded
+// by the control word in force, and raises the calculator's fault instead of
+// returning a result when the word leaves its condition unmasked.
+//
+//   Divide(1, 3)   -> 0x1.5555555555555556p-2L, no fault
+//   Divide(1, 0)   -> throws EZeroDivide "Floating point division by zero"
+//   Divide(0, 0)   -> throws EInvalidOp  "Invalid floating point operation"
+//   Multiply(LargestExtended(), 100) -> throws EOverflow "Floating point overflow"
+//
+// How a fault is caught: no trap is ever taken. Each operation clears the
+// flags, runs its instruction, reads the status word with the non-waiting
+// fnstsw and tests the error-summary bit, which the unit sets exactly when an
+// unmasked condition was raised. In that case the result is never stored:
+// the unit is reset (fninit, default word) inside the same asm block, before
+// any waiting instruction could deliver the pending trap, and only then is
+// the error object thrown. This works the same natively and under Windows,
+// and a flag that was raised elsewhere is cleared before it can count.
+//
+// The arithmetic lives in asm so that the compiler can neither fold, contract
+// nor keep excess precision: every result is the instruction's own.
+#pragma once
+
+#include <cstdint>
+
+#include "app/extended.h"
+#include "app/fp_environment.h"
+#include "app/fp_faults.h"
+
+namespace x87_detail {
+
+[[noreturn]] inline void Fault(std::uint16_t status, std::uint16_t control) {
+    RaiseFault(ProcessorExceptionRecord{status, control});
+}
+
+}  // namespace x87_detail
+
+// The clobbers name the whole register stack: the fault path's fninit empties it.
+#define X87_CLOBBERS "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "cc"
+
+// st(0) = a op st(1) = b; the forms with st(0) as destination are not subject
+// to the AT&T operand swap of fsub/fdiv.
+#define X87_CHECKED_BINARY(instruction)                                             \
+    Extended result;                                                              \
+    std::uint16_t status, control;                                                \
+    __asm__ __volatile__("fnclex\n\t"                                             \
+                         "fldt %[b]\n\t"                                          \
+                         "fldt %[a]\n\t" instruction " %%st(1), %%st\n\t"         \
+                         "fnstsw %[status]\n\t"                                   \
+                         "testb $0x80, %[status]\n\t"                             \
+                         "jnz 1f\n\t"                                             \
+                         "fstpt %[result]\n\t"                                    \
+                         "fstp %%st(0)\n\t"                                       \
+                         "jmp 2f\n"                                               \
+                         "1:\n\t"                                                 \
+                         "fnstcw %[control]\n\t"                                  \
+                         "fninit\n\t"                                             \
+                         "fldcw %[word]\n"                                        \
+                         "2:"                                                     \
+                         : [result] "=m"(result), [status] "=m"(status),          \
+                           [control] "=m"(control)                                \
+                         : [a] "m"(a), [b] "m"(b), [word] "m"(DefaultControlWord) \
+                         : X87_CLOBBERS);                                         \
+    if (status & X87ErrorSummary) x87_detail::Fault(status, control);             \
+    return result
+
+inline Extended Add(Extended a, Extended b) { X87_CHECKED_BINARY("fadd"); }
+inline Extended Subtract(Extended a, Extended b) { X87_CHECKED_BINARY("fsub"); }
+inline Extended Multiply(Extended a, Extended b) { X87_CHECKED_BINARY("fmul"); }
+inline Extended Divide(Extended a, Extended b) { X87_CHECKED_BINARY("fdiv"); }
+
+#undef X87_CHECKED_BINARY
+
+// Rounds to an integer by the word's rounding (to nearest, ties to even).
+inline Extended RoundToInteger(Extended a) {
+    Extended result;
+    std::uint16_t status, control;
+    __asm__ __volatile__(
+        "fnclex\n\t"
+        "fldt %[a]\n\t"
+        "frndint\n\t"
+        "fnstsw %[status]\n\t"
+        "testb $0x80, %[status]\n\t"
+        "jnz 1f\n\t"
+        "fstpt %[result]\n\t"
+        "jmp 2f\n"
+        "1:\n\t"
+        "fnstcw %[control]\n\t"
+        "fninit\n\t"
+        "fldcw %[word]\n"
+        "2:"
+        : [result] "=m"(result), [status] "=m"(status), [control] "=m"(control)
+        : [a] "m"(a), [word] "m"(DefaultControlWord)
+        : X87_CLOBBERS);
+    if (status & X87ErrorSummary) x87_detail::Fault(status, control);
+    return result;
+}
+
+// a == b as the unit compares them (fcom): +0 equals -0, and a NaN operand
+// raises the invalid-operation fault where the word traps it.
+inline bool CompareEqual(Extended a, Extended b) {
+    std::uint16_t status, control;
+    __asm__ __volatile__(
+        "fnclex\n\t"
+        "fldt %[b]\n\t"
+        "fldt %[a]\n\t"
+        "fcompp\n\t"
+        "fnstsw %[status]\n\t"
+        "testb $0x80, %[status]\n\t"
+        "jz 1f\n\t"
+        "fnstcw %[control]\n\t"
+        "fninit\n\t"
+        "fldcw %[word]\n"
+        "1:"
+        : [status] "=m"(status), [control] "=m"(control)
+        : [a] "m"(a), [b] "m"(b), [word] "m"(DefaultControlWord)
+        : X87_CLOBBERS);
+    if (status & X87ErrorSummary) x87_detail::Fault(status, control);
+    // C3 C2 C0 = 1 0 0: equal; unordered (masked NaN) sets all three.
+    return (status & 0x4500) == 0x4000;
+}
+
+#undef X87_CLOBBERS
+
+// Exact conversions and sign operations: no rounding, no condition raised.
+inline Extended AbsoluteValue(Extended a) {
+    ExtendedBits b = BitsOf(a);
+    return ExtendedFromBits(b.signExponent & 0x7FFF, b.significand);
+}
+
+inline Extended Negate(Extended a) {
+    ExtendedBits b = BitsOf(a);
+    return ExtendedFromBits(b.signExponent ^ 0x8000, b.significand);
+}
+
+// Every 64-bit integer fits the 64-bit significand exactly.
+inline Extended ExtendedFromUint64(std::uint64_t n) {
+    if (n == 0) return ExtendedFromBits(0, 0);
+    int shift = __builtin_clzll(n);
+    return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 - shift), n << shift);
+}
+
+// Requires: a is a non-negative integer below 2^64 (checked by the caller).
+inline std::uint64_t Uint64FromIntegralExtended(Extended a) {
+    ExtendedBits b = BitsOf(a);
+    if (b.biasedExponent() == 0) return 0;
+    int shift = 63 - (b.biasedExponent() - ExtendedExponentBias);
+    return shift >= 64 ? 0 : b.significand >> shift;
+}

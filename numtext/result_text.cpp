@@ -1,0 +1,55 @@
+#include "numtext/result_text.h"
+
+#include "app/extended_ops.h"
+#include "numtext/decimal_reader.h"
+#include "numtext/format_settings.h"
+#include "numtext/picture_format.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e'; }
+
+// Reads "[-]digits[sep digits][E[-]digits]" with `separator` as the point.
+// Under the conversion word nothing traps: an overflow or a scale beyond the
+// tables leaves an infinity, which counts as a failed conversion.
+Extended ReadNumber(std::u16string text, char16_t separator) {
+    for (char16_t& c : text) {
+        if (c == separator) c = u'.';
+    }
+    TemporaryControlWord masked(ConversionControlWord);
+    Extended value = 0;
+    if (ParseDecimalText(text, value) != 0 || !IsFinite(value)) return 0;
+    return value;
+}
+
+}  // namespace
+
+Extended ValueFromText(std::u16string_view text) {
+    while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+    if (text.empty()) return 0;
+
+    const bool negative =
+        text.front() == u'-' || (text.front() == u'(' && text.find(u')') == text.size() - 1);
+
+    const char16_t separator = FormatSettings.DecimalSeparator;
+    std::u16string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool minusAfterExponent = c == u'-' && i > 0 && IsExponentLetter(text[i - 1]);
+        if (IsDigit(c) || c == separator || IsExponentLetter(c) || minusAfterExponent) kept += c;
+    }
+    if (kept.empty()) return 0;
+    if (negative && kept.front() != u'-') kept.insert(kept.begin(), u'-');
+    return ReadNumber(std::move(kept), separator);
+}
+
+std::u16string ResultTextOf(Extended value) { return FormatPicture(value, ResultPicture); }
+
+std::optional<std::u16string> TextForNewValue(std::u16string_view shown, Extended x) {
+    if (CompareEqual(x, ValueFromText(shown))) return std::nullopt;
+    return ResultTextOf(x);
+}
+
+std::u16string TextAfterFocusChange(std::u16string_view shown) { return ResultTextOf(ValueFromText(shown)); }

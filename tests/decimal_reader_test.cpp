@@ -1,0 +1,159 @@
+// Field text reading: grammar, error positions, exact values and faults.
+// Expected bits of the inexact cases come from tools/reference_reader.py, a
+// model of the same steps in exact rational arithmetic.
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "app/extended_ops.h"
+#include "extended_testing.h"
+#include "numtext/decimal_reader.h"
+
+namespace {
+
+struct ReadCase {
+    const char16_t* text;
+    std::int32_t position;
+    Extended value;  // for accepted texts
+};
+
+Extended Bits(std::uint16_t signExponent, std::uint64_t significand) {
+    return ExtendedFromBits(signExponent, significand);
+}
+
+TEST(ParseDecimalText, AcceptsNumbersWithExactValues) {
+    const ReadCase cases[] = {
+        {u"0", 0, 0.0L},
+        {u"12.5", 0, 12.5L},
+        {u"+7", 0, 7.0L},
+        {u"   42", 0, 42.0L},
+        {u".5", 0, 0.5L},
+        {u"5.", 0, 5.0L},
+        {u".", 0, 0.0L},
+        {u"-.", 0, -0.0L},
+        {u"-0", 0, -0.0L},
+        {u"e5", 0, 0.0L},
+        {u"1E+3", 0, 1000.0L},
+        {u"2.5e-1", 0, 0.25L},
+        {u"-12.50", 0, -12.5L},
+        {u"0.1", 0, 0x1.999999999999999ap-4L},  // the nearest Extended
+        // One unit in the last place below the nearest Extended: V rounds.
+        {u"3.14159265358979323846", 0, Bits(0x4000, 0xC90FDAA22168C234)},
+        {u"1e5120", 0, PositiveInfinity()},
+        {u"-1e6000", 0, NegativeInfinity()},
+        {u"0e6000", 0, 0.0L},
+        {u"1e-5120", 0, 0.0L},
+        {u"-1e-5120", 0, -0.0L},
+        {u"1e-4940", 0, Bits(0x0000, 0x0000000663278E62)},  // denormal
+        {u"1e-4950", 0, Bits(0x0000, 0x0000000000000003)},
+        {u"1e4931", 0, Bits(0x7FFB, 0xAC23C22116CBF8A3)},
+        // 2^64 - 1 is the last exact V; the next digit rounds.
+        {u"18446744073709551615", 0, 0xFFFFFFFFFFFFFFFFp0L},
+        {u"184467440737095516155", 0, Bits(0x4042, 0x9FFFFFFFFFFFFFFF)},
+        {u"123456789012345678901234567890", 0, Bits(0x405F, 0xC77487FB61B9F076)},
+        {u"1.18973149535723176502e4932", 0, Bits(0x7FFE, 0xFFFFFFFFFFFFFFFC)},
+        // Exponents of any length: no wrap-around.
+        {u"1e999999999999", 0, PositiveInfinity()},
+        {u"1e-999999999999", 0, 0.0L},
+        {u"1e99999999999999999999999999999999", 0, PositiveInfinity()},
+    };
+    for (const ReadCase& c : cases) {
+        Extended value = -1;
+        EXPECT_EQ(c.position, ParseDecimalText(c.text, value)) << Utf8(c.text);
+        EXPECT_SAME_EXTENDED(c.value, value) << Utf8(c.text);
+    }
+}
+
+TEST(ParseDecimalText, RejectsAtThePositionWhereReadingStopped) {
+    const ReadCase cases[] = {
+        {u"", 1, 0}, {u"42 ", 3, 0},  {u"\t42", 1, 0},  {u"-", 2, 0},    {u"+", 2, 0},
+        {u"   ", 4, 0}, {u"1e", 3, 0},  {u"1e-", 4, 0},  {u"E", 2, 0},    {u"1,5", 2, 0},
+        {u"1..5", 3, 0}, {u"1.5e2x", 6, 0}, {u"0x10", 2, 0}, {u"$10", 1, 0}, {u"- 5", 2, 0},
+        {u"1e+", 4, 0}, {u"1ee5", 3, 0}, {u"--1", 2, 0}, {u"1\u00A0", 2, 0}, {u"\u0661", 1, 0},
+        {u"inf", 1, 0}, {u"1e5.", 4, 0}, {u"12-", 3, 0},
+    };
+    for (const ReadCase& c : cases) {
+        Extended value;
+        EXPECT_EQ(c.position, ParseDecimalText(c.text, value)) << Utf8(c.text);
+    }
+}
+
+TEST(ParseDecimalText, RejectedTextLeavesTheUnsignedUnscaledDigits) {
+    Extended value;
+    EXPECT_EQ(6, ParseDecimalText(u"-12.5x", value));
+    EXPECT_SAME_EXTENDED(125.0L, value);
+}
+
+TEST(ParseDecimalText, NullTextAndEmbeddedZeroEndTheText) {
+    Extended value = 7;
+    EXPECT_EQ(1, ParseDecimalText(nullptr, 0, value));
+    EXPECT_SAME_EXTENDED(0.0L, value);
+
+    const char16_t withZero[] = {u'1', u'2', 0, u'x'};
+    EXPECT_EQ(0, ParseDecimalText(withZero, 4, value));
+    EXPECT_SAME_EXTENDED(12.0L, value);
+}
+
+TEST(ParseDecimalText, LongFractionEntersTheScaleInFull) {
+    // A point, 199 zeros, a 1 and e0: the digit 1 scaled by 10^-200.
+    std::u16string text = u"." + std::u16string(199, u'0') + u"1e0";
+    Extended value;
+    ASSERT_EQ(0, ParseDecimalText(text, value));
+    EXPECT_SAME_EXTENDED(Bits(0x3D66, 0xC3F490AA77BD60FC), value);  // as 1e-200 reads
+}
+
+TEST(ParseDecimalText, OverflowIsAFault) {
+    EXPECT_FAULT(ScaleByPowerOfTen(10, 4932), EOverflow, "Floating point overflow");
+    Extended value;
+    EXPECT_FAULT(ParseDecimalText(u"1e5119", value), EOverflow, "Floating point overflow");
+    EXPECT_FAULT(ParseDecimalText(u"-2e4932", value), EOverflow, "Floating point overflow");
+    // The digits overflow while accumulating, although the scale would
+    // bring the value back into range.
+    std::u16string longFraction = u"1." + std::u16string(4935, u'0');
+    EXPECT_FAULT(ParseDecimalText(longFraction, value), EOverflow, "Floating point overflow");
+    // The unit is reset after the fault: the next reading is exact.
+    EXPECT_EQ(0, ParseDecimalText(u"0.1", value));
+    EXPECT_SAME_EXTENDED(0x1.999999999999999ap-4L, value);
+}
+
+TEST(ParseDecimalText, AccumulationOverflowsExactlyWhenTheDigitsPassTheLargestExtended) {
+    // 4933 digits: 10^4932 fits, a 2 in front of 4932 zeros does not.
+    Extended value;
+    std::u16string fits = u"1" + std::u16string(4932, u'0');
+    EXPECT_EQ(0, ParseDecimalText(fits, value));
+    EXPECT_TRUE(IsFinite(value));
+    std::u16string beyond = u"2" + std::u16string(4932, u'0');
+    EXPECT_FAULT(ParseDecimalText(beyond, value), EOverflow, "Floating point overflow");
+}
+
+TEST(ScaleByPowerOfTen, HandlesZeroAndTheLimits) {
+    // 10^4940 as 10^12, then 10^320, then 10^4608, each product rounded.
+    EXPECT_SAME_EXTENDED(0.0L, ScaleByPowerOfTen(0.0L, 4000));
+    EXPECT_SAME_EXTENDED(-0.0L, ScaleByPowerOfTen(-0.0L, 6000));
+    EXPECT_SAME_EXTENDED(PositiveInfinity(), ScaleByPowerOfTen(-3.0L, 5120));
+    EXPECT_SAME_EXTENDED(0.0L, ScaleByPowerOfTen(-3.0L, -5120));
+    EXPECT_SAME_EXTENDED(1234.0L, ScaleByPowerOfTen(1234.0L, 0));
+}
+
+// Where V stays exact and the scale is at most 27, the value is rounded once
+// and must be the nearest Extended, which strtold gives.
+TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
+    std::mt19937_64 random(20261215);
+    for (int n = 0; n < 20000; ++n) {
+        const int digitCount = 1 + static_cast<int>(random() % 19);
+        std::string digits;
+        for (int i = 0; i < digitCount; ++i) digits += static_cast<char>('0' + random() % 10);
+        const int pointAt = static_cast<int>(random() % (digitCount + 1));
+        const int exponent = static_cast<int>(random() % 41) - 20;
+        std::string text = (random() % 2 ? "-" : "") + digits.substr(0, pointAt) + "." + digits.substr(pointAt) +
+                           "e" + std::to_string(exponent);
+        const int scale = exponent - (digitCount - pointAt);
+        if (scale < -27 || scale > 27) continue;
+
+        Extended value;
+        ASSERT_EQ(0, ParseDecimalText(std::u16string(text.begin(), text.end()), value)) << text;
+        EXPECT_SAME_EXTENDED(std::strtold(text.c_str(), nullptr), value) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Test helpers: exact comparison of Extended values by their bits.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/extended.h"
+
+inline std::string DescribeBits(Extended x) {
+    ExtendedBits b = BitsOf(x);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04X:%016llX", b.signExponent, static_cast<unsigned long long>(b.significand));
+    return text;
+}
+
+// Equal in all 80 bits: a one-ulp slip or a wrong zero sign fails.
+#define EXPECT_SAME_EXTENDED(expected, actual) \
+    EXPECT_EQ(DescribeBits(expected), DescribeBits(actual))
+
+// The fault's class and its exact message together.
+#define EXPECT_FAULT(statement, ErrorClass, message)                                 \
+    do {                                                                             \
+        try {                                                                        \
+            statement;                                                               \
+            ADD_FAILURE() << #statement " raised no fault";                         \
+        } catch (const ErrorClass& error) {                                          \
+            EXPECT_EQ(std::string(message), error.Message());                        \
+        } catch (const std::exception& error) {                                      \
+            ADD_FAILURE() << #statement " raised the wrong fault: " << error.what(); \
+        }                                                                            \
+    } while (0)
+
+inline std::string Utf8(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}

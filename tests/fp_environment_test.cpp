@@ -1,0 +1,127 @@
+// The floating-point environment: the control word, what each operation of
+// the calculator meets under it, and that a fault leaves the unit clean.
+#include "app/extended_ops.h"
+#include "app/fp_environment.h"
+#include "extended_testing.h"
+
+namespace {
+
+std::uint16_t ControlWordWithoutReservedBit() { return ReadControlWord() & ~X87ReservedControlBit; }
+
+// The tag word of the x87 environment: 0xFFFF when the register stack is empty.
+std::uint16_t TagWord() {
+    std::uint16_t environment[14];  // 32-bit protected-mode layout
+    __asm__ __volatile__("fnstenv %0\n\tfldenv %0" : "=m"(environment));
+    return environment[4];
+}
+
+void ExpectCleanUnit() {
+    EXPECT_EQ(CalculatorControlWord, ControlWordWithoutReservedBit());
+    EXPECT_EQ(0, ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary));
+    EXPECT_EQ(0xFFFF, TagWord());
+}
+
+TEST(FloatingPointEnvironment, StartsWithTheCalculatorWord) {
+    EXPECT_EQ(0x1332, ControlWordWithoutReservedBit());
+    EXPECT_EQ(0x1332, DefaultControlWord);
+}
+
+TEST(FloatingPointEnvironment, FaultsCarryTheirKindAndMessage) {
+    EXPECT_FAULT(Divide(1, 0.0L), EZeroDivide, "Floating point division by zero");
+    EXPECT_FAULT(Divide(-1, -0.0L), EZeroDivide, "Floating point division by zero");
+    EXPECT_FAULT(Divide(0.0L, 0.0L), EInvalidOp, "Invalid floating point operation");
+    EXPECT_FAULT(Divide(-0.0L, 0.0L), EInvalidOp, "Invalid floating point operation");
+    EXPECT_FAULT(Subtract(PositiveInfinity(), PositiveInfinity()), EInvalidOp, "Invalid floating point operation");
+    EXPECT_FAULT(Divide(PositiveInfinity(), PositiveInfinity()), EInvalidOp, "Invalid floating point operation");
+    EXPECT_FAULT(Multiply(LargestExtended(), 100), EOverflow, "Floating point overflow");
+    EXPECT_FAULT(Add(LargestExtended(), LargestExtended()), EOverflow, "Floating point overflow");
+    EXPECT_FAULT(CompareEqual(ExtendedFromBits(0x7FFF, 0xC000000000000000ull), 1), EInvalidOp,
+                 "Invalid floating point operation");
+}
+
+TEST(FloatingPointEnvironment, FaultLeavesTheUnitResetAndTheNextOperationRight) {
+    EXPECT_FAULT(Divide(5, 0.0L), EZeroDivide, "Floating point division by zero");
+    ExpectCleanUnit();
+    EXPECT_FAULT(Multiply(LargestExtended(), 100), EOverflow, "Floating point overflow");
+    ExpectCleanUnit();
+    EXPECT_SAME_EXTENDED(25.0L, Multiply(Divide(AbsoluteValue(Subtract(5, 4)), 4), 100));
+}
+
+TEST(FloatingPointEnvironment, MaskedConditionsGiveTheirDefaultResults) {
+    EXPECT_SAME_EXTENDED(PositiveInfinity(), Divide(PositiveInfinity(), 0.0L));
+    EXPECT_SAME_EXTENDED(NegativeInfinity(), Divide(PositiveInfinity(), -0.0L));
+    EXPECT_SAME_EXTENDED(PositiveInfinity(), Divide(PositiveInfinity(), 7));
+    // The smallest normal divided by 10 is a denormal; using it raises nothing.
+    const Extended denormal = Divide(0x1p-16382L, 10);
+    EXPECT_EQ(0, BitsOf(denormal).biasedExponent());
+    EXPECT_NE(0u, BitsOf(denormal).significand);
+    EXPECT_SAME_EXTENDED(Add(denormal, denormal), Multiply(denormal, 2));
+    // Rounded to nearest in a 64-bit significand.
+    EXPECT_SAME_EXTENDED(0x1.5555555555555556p-2L, Divide(1, 3));
+}
+
+TEST(FloatingPointEnvironment, CompareEqualTreatsZerosAlike) {
+    EXPECT_TRUE(CompareEqual(0.0L, -0.0L));
+    EXPECT_TRUE(CompareEqual(5, 5));
+    EXPECT_FALSE(CompareEqual(5, PositiveInfinity()));
+    EXPECT_FALSE(CompareEqual(0x1p-16400L, 0.0L));
+}
+
+TEST(FloatingPointEnvironment, FlagsRaisedElsewhereNeverBecomeOurFaults) {
+    {
+        GuardedSystemCall guard;
+        // System code that loads its own word and leaves flags behind.
+        LoadControlWord(0x037F);
+        Divide(1, 0.0L);
+        Multiply(LargestExtended(), 10);
+    }
+    ExpectCleanUnit();
+
+    {
+        GuardedSystemCall guard;
+        // System code that returns with an unmasked flag still pending: the
+        // next waiting x87 instruction would trap, were it not cleared.
+        std::uint16_t environment[14];
+        __asm__ __volatile__("fnstenv %0" : "=m"(environment));
+        environment[2] |= X87ZeroDivide | X87ErrorSummary;
+        __asm__ __volatile__("fldenv %0" : : "m"(environment));
+    }
+    ExpectCleanUnit();
+    EXPECT_SAME_EXTENDED(3.0L, Add(1, 2));
+}
+
+TEST(FloatingPointEnvironment, WindowCreationGuardKeepsTheWordAsDefault) {
+    {
+        GuardedWindowCreation guard;
+        LoadControlWord(0x027F);
+    }
+    EXPECT_EQ(CalculatorControlWord, DefaultControlWord);
+    ExpectCleanUnit();
+}
+
+TEST(FloatingPointEnvironment, TemporaryConversionWordMasksEverything) {
+    {
+        TemporaryControlWord conversion(ConversionControlWord);
+        EXPECT_EQ(0x133F, ControlWordWithoutReservedBit());
+        EXPECT_SAME_EXTENDED(PositiveInfinity(), Divide(1, 0.0L));
+        EXPECT_SAME_EXTENDED(PositiveInfinity(), Multiply(LargestExtended(), 100));
+    }
+    ExpectCleanUnit();
+}
+
+TEST(FaultKindOf, NamesTheUnmaskedCondition) {
+    const struct {
+        std::uint16_t status, control;
+        FaultKind kind;
+    } cases[] = {
+        {X87Invalid | X87Inexact, 0x1332, FaultKind::InvalidOp},
+        {X87ZeroDivide | X87Inexact, 0x1332, FaultKind::ZeroDivide},
+        {X87Overflow | X87Inexact, 0x1332, FaultKind::Overflow},
+        {X87Underflow, 0x1300, FaultKind::Underflow},
+        {X87Denormal, 0x1300, FaultKind::Underflow},
+        {X87Inexact, 0x1300, FaultKind::InvalidOp},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.kind, FaultKindOf({c.status, c.control})) << c.status;
+}
+
+}  // namespace
