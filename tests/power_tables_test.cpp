@@ -46,15 +46,14 @@ Extended NearestExtended(const BigInteger& n) {
 TEST(PowerTables, EveryEntryIsTheNearestExtended) {
     BigInteger power{1};
     for (int k = 0; k <= 4608; ++k) {
-        const Extended nearest = NearestExtended(power);
         if (k < 32) {
-            EXPECT_SAME_EXTENDED(nearest, PowersOfTenSmall[k]) << "1e" << k;
+            EXPECT_SAME_EXTENDED(NearestExtended(power), PowersOfTenSmall[k]) << "1e" << k;
         }
         if (k % 32 == 0 && k / 32 < 16) {
-            EXPECT_SAME_EXTENDED(nearest, PowersOfTenMedium[k / 32]) << "1e" << k;
+            EXPECT_SAME_EXTENDED(NearestExtended(power), PowersOfTenMedium[k / 32]) << "1e" << k;
         }
         if (k % 512 == 0) {
-            EXPECT_SAME_EXTENDED(nearest, PowersOfTenLarge[k / 512]) << "1e" << k;
+            EXPECT_SAME_EXTENDED(NearestExtended(power), PowersOfTenLarge[k / 512]) << "1e" << k;
         }
         MultiplyBy(power, 10);
     }

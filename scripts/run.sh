@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the calculator and starts it under Wine, on the current X display
+# (or, without one, on a virtual Xvfb display, which is only useful for
+# screenshots). The Wine prefix lives in the build folder and is reused.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+
+bash "$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+cmake --build "$build/windows" -j"$(nproc)" --target Accuracy
+
+# shellcheck source=wine-prefix.sh
+source "$root/scripts/wine-prefix.sh"
+wine_i386_ready
+wine_display_start
+prefix="$build/run-prefix"
+if [ -f "$prefix/system.reg" ]; then
+  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+else
+  echo "Setting up a Wine prefix in $prefix (once; slow where Wine runs under emulation)"
+  wine_prefix_create "$prefix"
+fi
+
+echo "Starting $build/windows/Accuracy.exe on display $DISPLAY"
+status=0
+wine "$build/windows/Accuracy.exe" || status=$?
+wineserver -k 2>/dev/null || true
+wine_display_stop
+exit "$status"
