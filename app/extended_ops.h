@@ -7,10 +7,10 @@
 //   Divide(0, 0)   -> throws EInvalidOp  "Invalid floating point operation"
 //   Multiply(LargestExtended(), 100) -> throws EOverflow "Floating point overflow"
 //
-// How a fault is caught: no trap is ever taken. Each operation clears the
-// flags, runs its instruction, reads the status word with the non-waiting
-// fnstsw and tests the error-summary bit, which the unit sets exactly when an
-// unmasked condition was raised. In that case the result is never stored:
+// How a fault is caught: no trap is ever taken. Each operation clears a
+// pending unmasked flag, runs its instruction, reads the status word with the
+// non-waiting fnstsw and tests the error-summary bit, which the unit sets
+// exactly when an unmasked condition was raised. In that case the result is never stored:
 // the unit is reset (fninit, default word) inside the same asm block, before
 // any waiting instruction could deliver the pending trap, and only then is
 // the error object thrown. This works the same natively and under Windows,
@@ -34,6 +34,16 @@ namespace x87_detail {
 
 }  // namespace x87_detail
 
+// Clears the flags only when an unmasked one is pending: fnclex costs tens
+// of cycles whenever a flag is set, and masked flags (inexact, after almost
+// every operation) neither set the error summary nor count as a fault.
+#define X87_CLEAR_PENDING_FAULT \
+    "fnstsw %[status]\n\t"      \
+    "testb $0x80, %[status]\n\t" \
+    "jz 0f\n\t"                  \
+    "fnclex\n"                   \
+    "0:\n\t"
+
 // The clobbers name the whole register stack: the fault path's fninit empties it.
 #define X87_CLOBBERS "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "cc"
 
@@ -42,7 +52,7 @@ namespace x87_detail {
 #define X87_CHECKED_BINARY(instruction)                                             \
     Extended result;                                                              \
     std::uint16_t status, control;                                                \
-    __asm__ __volatile__("fnclex\n\t"                                             \
+    __asm__ __volatile__(X87_CLEAR_PENDING_FAULT                                  \
                          "fldt %[b]\n\t"                                          \
                          "fldt %[a]\n\t" instruction " %%st(1), %%st\n\t"         \
                          "fnstsw %[status]\n\t"                                   \
@@ -75,7 +85,7 @@ inline Extended RoundToInteger(Extended a) {
     Extended result;
     std::uint16_t status, control;
     __asm__ __volatile__(
-        "fnclex\n\t"
+        X87_CLEAR_PENDING_FAULT
         "fldt %[a]\n\t"
         "frndint\n\t"
         "fnstsw %[status]\n\t"
@@ -100,7 +110,7 @@ inline Extended RoundToInteger(Extended a) {
 inline bool CompareEqual(Extended a, Extended b) {
     std::uint16_t status, control;
     __asm__ __volatile__(
-        "fnclex\n\t"
+        X87_CLEAR_PENDING_FAULT
         "fldt %[b]\n\t"
         "fldt %[a]\n\t"
         "fcompp\n\t"
@@ -120,6 +130,7 @@ inline bool CompareEqual(Extended a, Extended b) {
 }
 
 #undef X87_CLOBBERS
+#undef X87_CLEAR_PENDING_FAULT
 
 // Exact conversions and sign operations: no rounding, no condition raised.
 inline Extended AbsoluteValue(Extended a) {

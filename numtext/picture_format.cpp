@@ -51,10 +51,10 @@ DecimalForm ToDecimalForm(Extended value, int precision, int decimals) {
     int exponent = EstimateDecimalExponent(bits.biasedExponent() - ExtendedExponentBias);
     Extended m = RoundToInteger(ScaleByPowerOfTen(AbsoluteValue(value), SignificantDigits - exponent));
     if (!(m < TenToThe18)) {
-        m = Divide(m, 10);
+        // Rounding an integer again would change nothing: only a quotient needs it.
+        m = RoundToInteger(Divide(m, 10));
         ++exponent;
     }
-    m = RoundToInteger(m);
 
     // m < 10^18 now; a low estimate of the exponent can leave a leading zero.
     std::uint64_t integer = Uint64FromIntegralExtended(m);
@@ -93,8 +93,7 @@ std::u16string FormatPicture(Extended value, std::u16string_view picture) {
 
     auto digitAt = [&](int i) { return i < f.digitCount ? static_cast<char16_t>(f.digits[i]) : u'0'; };
 
-    std::u16string text;
-    text.reserve(24);
+    std::u16string text;  // at most 24 characters; a short one needs no allocation
     if (f.negative) text += u'-';
 
     const int e = f.exponent;

@@ -145,8 +145,8 @@ TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
         for (int i = 0; i < digitCount; ++i) digits += static_cast<char>('0' + random() % 10);
         const int pointAt = static_cast<int>(random() % (digitCount + 1));
         const int exponent = static_cast<int>(random() % 41) - 20;
-        std::string text = (random() % 2 ? "-" : "") + digits.substr(0, pointAt) + "." + digits.substr(pointAt) +
-                           "e" + std::to_string(exponent);
+        std::string text = random() % 2 ? "-" : "";
+        text.append(digits, 0, pointAt).append(".").append(digits, pointAt).append("e").append(std::to_string(exponent));
         const int scale = exponent - (digitCount - pointAt);
         if (scale < -27 || scale > 27) continue;
 
