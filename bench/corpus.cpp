@@ -1,0 +1,179 @@
+#include "bench/corpus.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "app/extended_ops.h"
+#include "numtext/decimal_reader.h"
+#include "numtext/picture_format.h"
+
+namespace {
+
+TextCorpus MakeCorpus(const std::vector<std::u16string>& texts) {
+    TextCorpus corpus;
+    corpus.wide = texts;
+    for (const std::u16string& text : texts) {
+        std::string narrow;
+        for (char16_t c : text) narrow += static_cast<char>(c);  // the texts are ASCII
+        corpus.narrow.push_back(narrow);
+        corpus.characters += text.size();
+    }
+    return corpus;
+}
+
+std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+std::string LongDigits(std::size_t count) {
+    std::string digits;
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        digits += static_cast<char>('0' + (state >> 16) % 10);
+    }
+    return digits;
+}
+
+bool SameBits(Extended a, Extended b) { return BitsOf(a) == BitsOf(b); }
+
+// snprintf's "%.4Lf" in the picture's shape: at least two integer digits,
+// and no sign on a text of zeros.
+std::string PrintedAsPicture(Extended value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4Lf", value);
+    std::string text = buffer;
+    bool negative = text[0] == '-';
+    if (negative) text.erase(0, 1);
+    if (text.find('.') == 1) text = "0" + text;
+    if (text.find_first_not_of("0.") == std::string::npos) negative = false;
+    return negative ? "-" + text : text;
+}
+
+}  // namespace
+
+const TextCorpus& TypicalTexts() {
+    static const TextCorpus corpus = MakeCorpus({
+        u"7", u"42", u"-15", u"2024",                                             // short integers
+        u"12.505", u"3.1416", u"0.002517", u"273.15", u"1234.5678", u"99.99",     // with a point
+        u"-0.75", u"-12.345",                                                     // negative
+        u"1.5e3", u"6.02E23", u"1.6e-19", u"-2.5E-4",                             // exponents
+    });
+    return corpus;
+}
+
+const TextCorpus& LongText(std::size_t length) {
+    static std::map<std::size_t, TextCorpus> texts;
+    auto found = texts.find(length);
+    if (found != texts.end()) return found->second;
+    const std::size_t zeros = length > 4000 ? length - 4000 : 0;
+    const std::string text = std::string(zeros, '0') + "1." + LongDigits(length - zeros - 2);
+    return texts.emplace(length, MakeCorpus({Widen(text)})).first->second;
+}
+
+const char* GroupName(FormatGroup group) {
+    switch (group) {
+    case FormatGroup::Typical: return "typical";
+    case FormatGroup::Tiny: return "tiny";
+    case FormatGroup::Huge: return "huge";
+    case FormatGroup::Negative: return "negative";
+    }
+    return "";
+}
+
+const std::vector<FormatCase>& FormatCases(FormatGroup group) {
+    static const std::vector<FormatCase> typical = {
+        {12.34567L, "12.3457"},     {1.6L, "01.6000"},        {0.5L, "00.5000"}, {42.0L, "42.0000"},
+        {1234.56789L, "1234.5679"}, {100.0L / 7, "14.2857"}, {99.99L, "99.9900"},
+    };
+    static const std::vector<FormatCase> tiny = {
+        {1e-10L, "00.0000"}, {4e-5L, "00.0000"}, {6e-5L, "00.0001"}, {1e-300L, "00.0000"},
+    };
+    static const std::vector<FormatCase> huge = {
+        {1e20L, "1E20"},
+        {1.5e20L, "1.5E20"},
+        {123456789012345678.0L, "123456789012345678.0000"},
+        {6.02e23L, "6.02E23"},
+    };
+    static const std::vector<FormatCase> negative = {
+        {-12.34567L, "-12.3457"}, {-0.25L, "-00.2500"}, {-1e-3L, "-00.0010"},
+        {-273.15L, "-273.1500"},  {-4e-5L, "00.0000"},
+    };
+    switch (group) {
+    case FormatGroup::Typical: return typical;
+    case FormatGroup::Tiny: return tiny;
+    case FormatGroup::Huge: return huge;
+    case FormatGroup::Negative: break;
+    }
+    return negative;
+}
+
+const std::vector<PressCase>& PressCases() {
+    static const std::vector<PressCase> presses = {
+        {u"12.5", u"12.7", "01.6000", "00.2000"},
+        {u"100", u"99.5", "00.5000", "00.5000"},
+        {u"3.1416", u"3.14159", "00.0003", "00.0000"},
+        {u"-273.15", u"-273.1", "-00.0183", "00.0500"},
+        {u"6.02e23", u"6.0221e23", "00.0349", "2.1E20"},
+    };
+    return presses;
+}
+
+PressTexts Press(const PressCase& press) {
+    Extended real = 0;
+    Extended got = 0;
+    if (ParseDecimalText(press.real, real) != 0 || ParseDecimalText(press.got, got) != 0) return {};
+    const Extended relative = Multiply(Divide(AbsoluteValue(Subtract(got, real)), real), 100);
+    return {FormatPicture(relative, ResultPicture), FormatPicture(AbsoluteValue(Subtract(got, real)), ResultPicture)};
+}
+
+std::string CheckTypicalTexts() {
+    const TextCorpus& corpus = TypicalTexts();
+    for (std::size_t i = 0; i < corpus.wide.size(); ++i) {
+        Extended ours = 0;
+        char* end = nullptr;
+        const Extended theirs = std::strtold(corpus.narrow[i].c_str(), &end);
+        if (ParseDecimalText(corpus.wide[i], ours) != 0 || *end != 0 || !SameBits(ours, theirs))
+            return "typical text \"" + corpus.narrow[i] + "\" reads differently";
+    }
+    return {};
+}
+
+std::string CheckLongText(std::size_t length) {
+    const TextCorpus& corpus = LongText(length);
+    Extended ours = 0;
+    char* end = nullptr;
+    const Extended theirs = std::strtold(corpus.narrow[0].c_str(), &end);
+    // Each digit after the 19th rounds once more, so the two values agree
+    // closely but not to the last bit.
+    if (corpus.characters != length || ParseDecimalText(corpus.wide[0], ours) != 0 || *end != 0 ||
+        std::fabs(ours - theirs) > 1e-15L * theirs)
+        return "long text of " + std::to_string(length) + " characters reads differently";
+    return {};
+}
+
+std::string CheckFormatCases(FormatGroup group) {
+    for (const FormatCase& c : FormatCases(group)) {
+        const std::string ours = Narrow(FormatPicture(c.value, ResultPicture));
+        if (ours != c.picture) return "FormatPicture gave \"" + ours + "\" instead of \"" + c.picture + "\"";
+        // Below 10^18 the picture is snprintf's text in another shape; above,
+        // the picture switches to "1E20" while snprintf prints every digit.
+        const bool samePicture = std::fabs(c.value) < 1e18L;
+        if (samePicture && PrintedAsPicture(c.value) != ours)
+            return "snprintf gave \"" + PrintedAsPicture(c.value) + "\" for \"" + ours + "\"";
+    }
+    return {};
+}
+
+std::string CheckPressCases() {
+    for (const PressCase& press : PressCases()) {
+        const PressTexts shown = Press(press);
+        if (Narrow(shown.relative) != press.relative || Narrow(shown.absolute) != press.absolute)
+            return "press " + Narrow(press.real) + ", " + Narrow(press.got) + " showed \"" + Narrow(shown.relative) +
+                   "\", \"" + Narrow(shown.absolute) + "\"";
+    }
+    return {};
+}

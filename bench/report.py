@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Turns one benchmark run into a table and a plot.
+
+Usage: report.py RESULTS_FOLDER [PLOT.png]
+
+RESULTS_FOLDER holds the Google Benchmark JSON files of parse_bench,
+format_bench and calculation_bench, and instructions.txt with one line
+"case passes inputs collected_instructions" per callgrind run. Times are the
+median CPU time of the repetitions; ratios compare the peer with ours as
+measured in the same run. The plot (parse time against text length, log-log)
+is drawn with ImageMagick's `convert`.
+"""
+import collections
+import json
+import math
+import os
+import subprocess
+import sys
+
+LONG_LENGTHS = [10, 100, 1000, 4000, 10000]
+FORMAT_GROUPS = ["typical", "tiny", "huge", "negative"]
+
+
+def medians(folder):
+    """run name -> (median cpu ns per iteration, counters, cv of cpu time)."""
+    runs = {}
+    for name in ("parse_bench", "format_bench", "calculation_bench"):
+        with open(os.path.join(folder, name + ".json")) as f:
+            report = json.load(f)
+        for b in report["benchmarks"]:
+            if b.get("error_occurred"):
+                sys.exit("%s: %s" % (b["name"], b.get("error_message")))
+            if b.get("run_type") != "aggregate":
+                continue
+            entry = runs.setdefault(b["run_name"], {})
+            entry[b["aggregate_name"]] = b
+    return {name: (a["median"]["cpu_time"], a["median"], a["cv"]["cpu_time"]) for name, a in runs.items()}
+
+
+def instructions(folder):
+    """case -> instructions per call."""
+    counts = {}
+    with open(os.path.join(folder, "instructions.txt")) as f:
+        for line in f:
+            case, passes, inputs, total = line.split()
+            counts[case] = int(total) / (int(passes) * int(inputs))
+    return counts
+
+
+# Times in ns per call (a text, a value, a press); chars per text or None;
+# instructions per call; cv is the larger coefficient of variation of the two
+# CPU times over the repetitions.
+Row = collections.namedtuple("Row", "what per ours peer chars ours_instr peer_instr cv")
+
+
+def rows(times, counts):
+    def row(what, per, ours, peer, per_key, ours_case=None, peer_case=None):
+        ours_ns, counters, cv = times[ours]
+        n = counters[per_key]
+        return Row(what, per, ours_ns / n,
+                   times[peer][0] / n if peer else None,
+                   counters["chars"] / n if "chars" in counters else None,
+                   counts[ours_case] if ours_case else None,
+                   counts[peer_case] if peer_case else None,
+                   max(cv, times[peer][2]) if peer else cv)
+
+    out = [row("parse, typical corpus", "text", "BM_ParseTypical_Ours", "BM_ParseTypical_Strtold", "texts",
+               "parse-ours-typical", "parse-strtold-typical")]
+    for n in LONG_LENGTHS:
+        out.append(row("parse, %d characters" % n, "text", "BM_ParseLong_Ours/%d" % n,
+                       "BM_ParseLong_Strtold/%d" % n, "texts", "parse-ours-long-%d" % n,
+                       "parse-strtold-long-%d" % n))
+    for i, group in enumerate(FORMAT_GROUPS):
+        out.append(row("format, %s values" % group, "value", "BM_Format_Ours/%d" % i, "BM_Format_Snprintf/%d" % i,
+                       "values", "format-ours-" + group, "format-snprintf-" + group))
+    out.append(row("one press (2 parses, 4 ops, 2 formats)", "press", "BM_Press", None, "presses", "press"))
+    out.append(row("checked Multiply, inexact product", "op", "BM_CheckedMultiply/inexact:1", None, "ops"))
+    out.append(row("checked Multiply, exact product", "op", "BM_CheckedMultiply/inexact:0", None, "ops"))
+    out.append(row("plain x87 multiply (unchecked)", "op", "BM_PlainMultiply", None, "ops"))
+    return out
+
+
+def number(x, digits=0):
+    return "–" if x is None else "{:,.{}f}".format(x, digits)
+
+
+def table(all_rows):
+    lines = ["| case | per | ours ns | peer ns | peer/ours time | ours ns/char | peer ns/char "
+             "| ours instr | peer instr | peer/ours instr | cv |",
+             "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|"]
+    for r in all_rows:
+        has_peer = r.peer is not None
+        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.0f%% |" % (
+            r.what, r.per, number(r.ours, 1), number(r.peer, 1),
+            number(r.peer / r.ours if has_peer else None, 2),
+            number(r.ours / r.chars if r.chars else None, 2),
+            number(r.peer / r.chars if r.chars and has_peer else None, 2),
+            number(r.ours_instr), number(r.peer_instr),
+            number(r.peer_instr / r.ours_instr if r.peer_instr else None, 2), 100 * r.cv))
+    return "\n".join(lines)
+
+
+def targets(all_rows):
+    by = {r.what: r for r in all_rows}
+    typical = by["parse, typical corpus"]
+    # The cost of each added character, between consecutive lengths that
+    # are all significant digits (the first 19 digits take a faster path).
+    t = {n: by["parse, %d characters" % n].ours for n in LONG_LENGTHS}
+    marginal = [(t[1000] - t[100]) / 900, (t[4000] - t[1000]) / 3000]
+    spread = max(marginal) / min(marginal)
+    zeros = (t[10000] - t[4000]) / 6000
+    formats = [by["format, %s values" % g] for g in FORMAT_GROUPS]
+    press = by["one press (2 parses, 4 ops, 2 formats)"].ours
+
+    def verdict(ok):
+        return "met" if ok else "MISSED"
+
+    return "\n".join([
+        "- parse, typical corpus at least 3x faster than strtold: %.2fx, %s"
+        % (typical.peer / typical.ours, verdict(typical.peer / typical.ours >= 3)),
+        "- parse linear in length: each added digit costs %.1f ns from 100 to 1,000 characters and %.1f ns "
+        "from 1,000 to 4,000 (within %.2fx), %s; each of the 6,000 leading zeros of the 10,000 text %.1f ns"
+        % (marginal[0], marginal[1], spread, verdict(spread <= 1.25), zeros),
+        "- format at least 3x faster than snprintf: "
+        + ", ".join("%s %.2fx %s" % (g, r.peer / r.ours, verdict(r.peer / r.ours >= 3))
+                    for g, r in zip(FORMAT_GROUPS, formats)),
+        "- one press under 1 microsecond: %.0f ns, %s" % (press, verdict(press < 1000)),
+    ])
+
+
+def plot(all_rows, path):
+    """Parse time per text against length, both axes logarithmic, drawn by `convert` from MVG primitives."""
+    long_rows = all_rows[1:1 + len(LONG_LENGTHS)]
+    ours = [r.ours for r in long_rows]
+    peer = [r.peer for r in long_rows]
+    width, height, left, right, top, bottom = 720, 480, 90, 30, 50, 70
+    x0, x1 = 1, 4.2  # log10 of length
+    low = math.floor(math.log10(min(ours + peer)))
+    high = math.ceil(math.log10(max(ours + peer)))
+
+    def px(length):
+        return round(left + (math.log10(length) - x0) / (x1 - x0) * (width - left - right))
+
+    def py(ns):
+        return round(height - bottom - (math.log10(ns) - low) / (high - low) * (height - top - bottom))
+
+    mvg = ["viewbox 0 0 %d %d" % (width, height), "font DejaVu-Sans", "font-size 14", "stroke-width 1"]
+    for e in range(low, high + 1):
+        y = py(10 ** e)
+        mvg += ["stroke '#dddddd' line %d,%d %d,%d" % (left, y, width - right, y),
+                "stroke none fill black text %d,%d '10^%d ns'" % (left - 70, y + 5, e)]
+    for n in LONG_LENGTHS:
+        x = px(n)
+        mvg += ["stroke '#dddddd' line %d,%d %d,%d" % (x, top, x, height - bottom),
+                "stroke none fill black text %d,%d '%s'" % (x - 18, height - bottom + 20, "{:,}".format(n))]
+    mvg += ["stroke black line %d,%d %d,%d" % (left, height - bottom, width - right, height - bottom),
+            "stroke black line %d,%d %d,%d" % (left, top, left, height - bottom),
+            "stroke none fill black text %d,%d 'characters in the text'" % (width // 2 - 70, height - 20),
+            "stroke none fill black font-size 16 text %d,%d 'Parse time per text against length (log-log)'"
+            % (left, 30), "font-size 14"]
+    for series, colour, name, dy in ((ours, "#c0392b", "ParseDecimalText", 0), (peer, "#2471a3", "strtold", 20)):
+        points = " ".join("%d,%d" % (px(n), py(t)) for n, t in zip(LONG_LENGTHS, series))
+        mvg.append("stroke '%s' stroke-width 2 fill none polyline %s" % (colour, points))
+        for n, t in zip(LONG_LENGTHS, series):
+            mvg.append("stroke none fill '%s' circle %d,%d %d,%d" % (colour, px(n), py(t), px(n) + 4, py(t)))
+        mvg += ["stroke '%s' stroke-width 2 line %d,%d %d,%d" % (colour, left + 20, top + 15 + dy, left + 50, top + 15 + dy),
+                "stroke none fill black text %d,%d '%s'" % (left + 58, top + 20 + dy, name)]
+    mvg.append("stroke none fill '#555555' text %d,%d '10,000 = 6,000 leading zeros + the 4,000 text'"
+               % (px(LONG_LENGTHS[-1]) - 330, py(ours[-1]) + 30))
+    # Inline: ImageMagick's default security policy refuses "-draw @file".
+    subprocess.run(["convert", "-size", "%dx%d" % (width, height), "xc:white", "-draw", "\n".join(mvg), path],
+                   check=True)
+
+
+def main():
+    folder = sys.argv[1]
+    all_rows = rows(medians(folder), instructions(folder))
+    print(table(all_rows))
+    print()
+    print(targets(all_rows))
+    if len(sys.argv) > 2:
+        plot(all_rows, sys.argv[2])
+        print("\nplot: " + sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
