@@ -1,0 +1,170 @@
+# Throw-away Wine prefixes and a display for running the Windows build's tests.
+# Source this file from bash; it defines functions and changes nothing by itself.
+#
+#   wine_i386_ready
+#       Makes sure 32-bit Linux programs (Wine's loader is one) can start.
+#       Some kernels refuse 32-bit programs although their config enables them
+#       (seen under a paravirtualised hypervisor); then, as root and with
+#       qemu-user-static installed, it registers qemu-i386 through binfmt_misc
+#       so that Wine runs under user-mode emulation (much slower). Returns 1
+#       when 32-bit programs cannot be started.
+#   wine_display_start
+#       Reuses $DISPLAY when an X server answers there, else starts Xvfb
+#       (1280x1024x24) on a free display number and exports DISPLAY.
+#   wine_display_stop
+#       Stops the Xvfb that wine_display_start started, if any.
+#   wine_prefix_create [DIR] [DPI]
+#       Creates a 32-bit prefix in DIR (default: a new temporary folder),
+#       exports WINEPREFIX, WINEARCH=win32, WINEDEBUG=-all and
+#       WINEDLLOVERRIDES (no Mono/Gecko prompts), starts the prefix's
+#       persistent wineserver, runs wineboot -i, copies Wine's own TrueType
+#       fonts into it, sets the X11 driver's Managed=N (no window manager runs
+#       under Xvfb), gives tooltips their classic pale yellow (Wine's default
+#       scheme paints them white like windows) and, with DPI, the LogPixels
+#       value. Needs DISPLAY.
+#   wine_prefix_clone SRC DIR [DPI]
+#       Copies the prefix SRC (made by wine_prefix_create) to DIR, sets its
+#       LogPixels to DPI if given, and starts DIR's persistent wineserver;
+#       much faster than a new prefix. Exports nothing: pass
+#       WINEPREFIX=DIR to the programs that should use it.
+#   wine_prefix_set_browser COMMAND
+#       Sets HKCU\Software\Wine\WineBrowser "Browsers" of $WINEPREFIX: the
+#       program that winebrowser.exe runs, with the address as its last
+#       argument, when ShellExecuteW opens an http(s) address.
+#   wine_prefix_destroy [DIR]
+#       Ends the prefix's wineserver and removes DIR (default $WINEPREFIX).
+#
+# Typical use before ctest:
+#   source scripts/wine-prefix.sh
+#   wine_i386_ready && wine_display_start && wine_prefix_create
+#   trap 'wine_prefix_destroy; wine_display_stop' EXIT
+#   ctest ...
+
+_wine_prefix_log() { printf 'wine-prefix: %s\n' "$*" >&2; }
+
+wine_i386_ready() {
+  local probe=/lib/ld-linux.so.2
+  [ -e "$probe" ] || { _wine_prefix_log "no 32-bit loader ($probe): install wine32:i386"; return 1; }
+  "$probe" --version >/dev/null 2>&1 && return 0
+  local qemu=/usr/bin/qemu-i386-static binfmt=/proc/sys/fs/binfmt_misc
+  if [ ! -x "$qemu" ]; then
+    _wine_prefix_log "this kernel does not start 32-bit programs; install qemu-user-static to emulate them"
+    return 1
+  fi
+  [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
+  if [ ! -e "$binfmt/qemu-i386" ]; then
+    # ELF32, little-endian, executable or shared object, machine 3 (i386);
+    # F: the interpreter is opened now, so it works in any mount namespace.
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':OCF' \
+      >"$binfmt/register" 2>/dev/null || { _wine_prefix_log "cannot register qemu-i386 (needs root)"; return 1; }
+    _wine_prefix_log "32-bit programs now run under $qemu"
+  fi
+  "$probe" --version >/dev/null 2>&1
+}
+
+_wine_display_answers() {
+  # xdpyinfo is not always installed; xdotool answers as well.
+  DISPLAY="$1" xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+wine_display_start() {
+  if [ -n "${DISPLAY:-}" ] && _wine_display_answers "$DISPLAY"; then
+    return 0
+  fi
+  local n
+  for n in $(seq 90 160); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    WINE_XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+      if _wine_display_answers ":$n"; then
+        export DISPLAY=":$n" WINE_XVFB_PID
+        return 0
+      fi
+      kill -0 "$WINE_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$WINE_XVFB_PID" 2>/dev/null
+    unset WINE_XVFB_PID
+  done
+  _wine_prefix_log "could not start Xvfb"
+  return 1
+}
+
+wine_display_stop() {
+  if [ -n "${WINE_XVFB_PID:-}" ]; then
+    kill "$WINE_XVFB_PID" 2>/dev/null
+    wait "$WINE_XVFB_PID" 2>/dev/null
+    unset WINE_XVFB_PID
+  fi
+}
+
+# The persistent server and the services it starts keep the descriptors they
+# were given: never a pipe that a caller (CTest) waits on.
+_wine_server_start() {
+  wineserver -p </dev/null >/dev/null 2>&1
+}
+
+wine_prefix_create() {
+  local dir="${1:-}" dpi="${2:-}"
+  if [ -z "$dir" ]; then
+    dir=$(mktemp -d /tmp/wine-prefix.XXXXXX) || return 1
+  else
+    mkdir -p "$dir" || return 1
+  fi
+  export WINEPREFIX="$dir" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # One persistent server: every later wine start reuses it instead of
+  # starting and stopping its own (about 0.8 s each otherwise).
+  _wine_server_start || return 1
+  wineboot -i >/dev/null 2>&1 || { _wine_prefix_log "wineboot failed in $dir"; return 1; }
+  # Wine does not load /usr/share/wine/fonts by itself: without these,
+  # "Tahoma" falls back to another face and title bars lack Marlett.
+  cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || return 1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
+  # Wine's default scheme paints tooltips white like windows; the classic
+  # pale yellow lets a test tell the two apart.
+  wine reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f >/dev/null 2>&1 || return 1
+  if [ -n "$dpi" ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || return 1
+  fi
+  # Settings and fonts are read when the server and the desktop start.
+  wineserver -k
+  wineserver -w
+  _wine_server_start
+}
+
+wine_prefix_clone() {
+  local src="$1" dir="$2" dpi="${3:-}"
+  [ -f "$src/system.reg" ] || { _wine_prefix_log "not a prefix: $src"; return 1; }
+  rm -rf "$dir" && mkdir -p "$(dirname "$dir")" || return 1
+  # The source's server writes its registry files back from time to time;
+  # a copy taken meanwhile is still a whole prefix.
+  cp -a "$src" "$dir" || return 1
+  rm -f "$dir"/.update-timestamp.lock
+  (
+    # The copy keeps the source's architecture.
+    unset WINEARCH
+    export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    _wine_server_start || exit 1
+    if [ -n "$dpi" ]; then
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
+      wineserver -k
+      wineserver -w
+      _wine_server_start
+    fi
+  )
+}
+
+wine_prefix_set_browser() {
+  [ -n "${WINEPREFIX:-}" ] || { _wine_prefix_log "WINEPREFIX is not set"; return 1; }
+  wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$1" /f >/dev/null 2>&1
+}
+
+wine_prefix_destroy() {
+  local dir="${1:-${WINEPREFIX:-}}"
+  [ -n "$dir" ] && [ -d "$dir" ] || return 0
+  WINEPREFIX="$dir" wineserver -k 2>/dev/null
+  WINEPREFIX="$dir" wineserver -w 2>/dev/null
+  rm -rf "$dir"
+}
