@@ -14,8 +14,9 @@
 #   wine_display_stop
 #       Stops the Xvfb that wine_display_start started, if any.
 #   wine_prefix_create [DIR] [DPI]
-#       Creates a 32-bit prefix in DIR (default: a new temporary folder),
-#       exports WINEPREFIX, WINEARCH=win32, WINEDEBUG=-all and
+#       Creates a 32-bit prefix in DIR (default: a new temporary folder;
+#       WINE_PREFIX_ARCH=win64 makes a 64-bit one), exports WINEPREFIX,
+#       WINEARCH=win32, WINEDEBUG=-all and
 #       WINEDLLOVERRIDES (no Mono/Gecko prompts), starts the prefix's
 #       persistent wineserver, runs wineboot -i, copies Wine's own TrueType
 #       fonts into it, sets the X11 driver's Managed=N (no window manager runs
@@ -100,10 +101,27 @@ wine_display_stop() {
   fi
 }
 
-# The persistent server and the services it starts keep the descriptors they
-# were given: never a pipe that a caller (CTest) waits on.
+# The persistent server, the services and the desktop process (explorer
+# /desktop) outlive the program that started them and keep its descriptors:
+# started by a test, they would hold CTest's pipe open and CTest would wait
+# for them until the timeout. So they are all started here, on /dev/null.
 _wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
+}
+
+_wine_session_start() {
+  _wine_server_start || return 1
+  wine wineboot </dev/null >/dev/null 2>&1
+  (wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
+  local i p
+  for i in $(seq 1 3000); do  # up to 5 minutes under emulation
+    for p in $(pgrep -f 'explorer\.exe /desktop'); do
+      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+    done
+    sleep 0.1
+  done
+  _wine_prefix_log "the desktop process did not start in $WINEPREFIX"
+  return 1
 }
 
 wine_prefix_create() {
@@ -113,11 +131,15 @@ wine_prefix_create() {
   else
     mkdir -p "$dir" || return 1
   fi
-  export WINEPREFIX="$dir" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$dir" WINEARCH="${WINE_PREFIX_ARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # One persistent server: every later wine start reuses it instead of
   # starting and stopping its own (about 0.8 s each otherwise).
   _wine_server_start || return 1
-  wineboot -i >/dev/null 2>&1 || { _wine_prefix_log "wineboot failed in $dir"; return 1; }
+  # Under qemu's emulation wineboot can report a failure of a step that
+  # outran its wait although the prefix is whole; judge by the prefix itself.
+  wineboot -i >/dev/null 2>&1 || _wine_prefix_log "wineboot reported a failure in $dir"
+  [ -f "$dir/system.reg" ] && [ -e "$dir/drive_c/windows/system32/kernel32.dll" ] ||
+    { _wine_prefix_log "wineboot failed in $dir"; return 1; }
   # Wine does not load /usr/share/wine/fonts by itself: without these,
   # "Tahoma" falls back to another face and title bars lack Marlett.
   cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || return 1
@@ -131,7 +153,7 @@ wine_prefix_create() {
   # Settings and fonts are read when the server and the desktop start.
   wineserver -k
   wineserver -w
-  _wine_server_start
+  _wine_session_start
 }
 
 wine_prefix_clone() {
@@ -149,10 +171,10 @@ wine_prefix_clone() {
     _wine_server_start || exit 1
     if [ -n "$dpi" ]; then
       wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
-      wineserver -k
-      wineserver -w
-      _wine_server_start
     fi
+    wineserver -k
+    wineserver -w
+    _wine_session_start
   )
 }
 

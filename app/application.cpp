@@ -1,0 +1,169 @@
+#include "app/application.h"
+
+#include <ole2.h>
+
+#include "app/application_title.h"
+#include "app/caught_faults.h"
+#include "app/fp_environment.h"
+#include "app/message_boxes.h"
+#include "app/resource_ids.h"
+#include "app/resource_texts.h"
+#include "app/win_errors.h"
+#include "numtext/format_settings.h"
+
+namespace {
+
+constexpr wchar_t ApplicationWindowClass[] = L"RelativeErrorApplication";
+Application* theApplication = nullptr;
+
+// The show state that the launcher asked for: 3 opens maximised, 7
+// minimised; anything else normal.
+int MainFormShowCommand() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const int asked = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+    if (asked == SW_SHOWMAXIMIZED) return SW_SHOWMAXIMIZED;
+    if (asked == SW_SHOWMINNOACTIVE) return SW_SHOWMINNOACTIVE;
+    return SW_SHOWNORMAL;
+}
+
+}  // namespace
+
+HWND ApplicationWindow() { return theApplication ? theApplication->Handle() : nullptr; }
+
+Application::OleSession::OleSession() : initialized(SUCCEEDED(OleInitialize(nullptr))) {}
+Application::OleSession::~OleSession() { End(); }
+void Application::OleSession::End() {
+    if (initialized) OleUninitialize();
+    initialized = false;
+}
+
+Application::Application() {
+    SetFaultReporter(&ReportFault);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    icon_ = LoadIconW(instance, L"MAINICON");
+    ApplicationTitle();
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Application::Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon_;
+    windowClass.lpszClassName = ApplicationWindowClass;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        RaiseLastOSError(LoadTextUtf8(IDS_CLASS_NOT_REGISTERED) + " RelativeErrorApplication");
+    // Never shown; a tool window so that it could never get a taskbar button.
+    // It sits in the middle of the primary screen with no size.
+    {
+        GuardedWindowCreation guard;
+        handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationWindowClass, L"", WS_POPUP,
+                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                  nullptr, nullptr, instance, this);
+    }
+    if (!handle_) RaiseLastOSError(LoadTextUtf8(IDS_WINDOW_NOT_CREATED) + " RelativeErrorApplication");
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    Form::SetOwnerOfNewForms(handle_);
+    theApplication = this;
+}
+
+Application::~Application() {
+    DestroyForms();
+    if (comInitialized_) CoUninitialize();
+    theApplication = nullptr;
+    Form::SetOwnerOfNewForms(nullptr);
+    if (handle_) DestroyWindow(handle_);
+}
+
+void Application::Initialize() {
+    if (comInitialized_) return;
+    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void Application::SetMainFormOnTaskbar(bool onTaskbar) { Form::SetOwnerOfNewForms(onTaskbar ? nullptr : handle_); }
+
+void Application::AddForm(std::unique_ptr<Form> form) {
+    if (!mainForm_) {
+        mainForm_ = form.get();
+        mainForm_->OnClose = [this] { Terminate(); };
+        mainForm_->OnSessionEnd = [this] { EndSessionNow(); };
+    }
+    forms_.push_back(std::move(form));
+}
+
+void Application::Run() {
+    if (mainForm_) mainForm_->ShowFirst(MainFormShowCommand());
+    MSG message;
+    while (!terminated_) HandleOneMessage(message);
+}
+
+void Application::HandleOneMessage(MSG& message) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+        terminated_ = true;
+        return;
+    }
+    CatchFaults(this, 0, [&] {
+        for (const auto& form : forms_)
+            if (form->PreTranslateMessage(message)) return 0;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        return 0;
+    });
+}
+
+void Application::Terminate() { PostQuitMessage(0); }
+
+void Application::DestroyForms() {
+    mainForm_ = nullptr;
+    while (!forms_.empty()) forms_.pop_back();
+}
+
+void Application::EndSessionNow() {
+    // Windows may end the process as soon as this message returns: shut
+    // down here, in the order of a normal end.
+    DestroyForms();
+    if (comInitialized_) CoUninitialize();
+    theApplication = nullptr;
+    if (handle_) DestroyWindow(handle_);
+    ole_.End();
+    ExitProcess(0);
+}
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTINGCHANGE || (taskbarCreated_ && message == taskbarCreated_)) {
+        RereadFormatSettingsAfterChange();
+        return DefWindowProcW(handle_, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_CLOSE:
+        if (mainForm_) mainForm_->Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) EndSessionNow();
+        return 0;
+    default:
+        return DefWindowProcW(handle_, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK Application::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Application* application;
+    if (message == WM_NCCREATE) {
+        application = static_cast<Application*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
+        application->handle_ = window;
+    } else {
+        application = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (!application) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        application->handle_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return CatchFaults(application, LRESULT{0},
+                       [&] { return application->HandleMessage(message, wParam, lParam); });
+}

@@ -1,0 +1,81 @@
+// The application object: one per process, made before the program's own
+// steps run. It owns a hidden window of its own that receives the
+// application-wide messages (end of session, settings changes, a close
+// request), the forms, and the message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/ui/form.h"
+
+class Application {
+public:
+    // Initialises OLE for this thread, installs ReportFault as the reporter
+    // of caught faults, loads MAINICON, fixes the title, makes the hidden
+    // window. A failure raises EOSError.
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Initialises COM for this thread (single-threaded apartment), once;
+    // the shell needs it to open web addresses.
+    void Initialize();
+    // True: forms made from now on have no owner, so the main form has the
+    // taskbar button; false: they are owned by the hidden window.
+    void SetMainFormOnTaskbar(bool onTaskbar);
+
+    // Makes a form; the first one becomes the main form. `reference` is set
+    // once the form is built; a fault while building leaves it null.
+    template <class FormClass>
+    void CreateForm(FormClass*& reference) {
+        reference = nullptr;
+        auto form = std::make_unique<FormClass>();
+        reference = form.get();
+        AddForm(std::move(form));
+    }
+
+    // Shows the main form in the show state asked for by the launcher and
+    // runs the message loop until the quit message arrives.
+    void Run();
+    // Ends the loop (posts the quit message with the code 0).
+    void Terminate();
+
+    HWND Handle() const { return handle_; }
+    HICON Icon() const { return icon_; }
+    Form* MainForm() const { return mainForm_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void AddForm(std::unique_ptr<Form> form);
+    void HandleOneMessage(MSG& message);
+    void DestroyForms();
+    [[noreturn]] void EndSessionNow();
+
+    // OLE for this thread, ended last (also when the constructor fails).
+    struct OleSession {
+        OleSession();
+        ~OleSession();
+        OleSession(const OleSession&) = delete;
+        OleSession& operator=(const OleSession&) = delete;
+        void End();
+        bool initialized;
+    };
+
+    OleSession ole_;
+    bool comInitialized_ = false;
+    HICON icon_ = nullptr;
+    HWND handle_ = nullptr;
+    UINT taskbarCreated_ = 0;
+    std::vector<std::unique_ptr<Form>> forms_;
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The hidden window of the application object; null when there is none
+// (a test that builds a form alone).
+HWND ApplicationWindow();

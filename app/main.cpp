@@ -1,0 +1,61 @@
+// The program's entry point: the run-time services in their fixed order,
+// then the program's own five steps.
+#include <windows.h>
+
+#include <exception>
+#include <new>
+
+#include "app/application.h"
+#include "app/caught_faults.h"
+#include "app/fp_environment.h"
+#include "app/message_boxes.h"
+#include "app/win_errors.h"
+#include "numtext/format_settings.h"
+#include "uMain/uMain.h"
+
+namespace {
+
+int ProgramSteps();
+
+// Where a fault of start-up arose: where the window side raised it, else
+// somewhere in these steps.
+const void* StartUpFaultAddress() {
+    return LastRaiseAddress ? LastRaiseAddress : reinterpret_cast<const void*>(&ProgramSteps);
+}
+
+// A fault that escapes start-up ends in the fatal-fault box and exit code 1;
+// the services started so far end on the way out.
+template <class Body>
+int WithFatalFaultReport(Body&& body) {
+    try {
+        return body();
+    } catch (const Exception& error) {
+        return ReportFatalFault(error, StartUpFaultAddress());
+    } catch (const std::bad_alloc&) {
+        return ReportFatalFault(EOutOfMemory("Out of memory"), StartUpFaultAddress());
+    } catch (const std::exception& error) {
+        return ReportFatalFault(Exception(error.what()), StartUpFaultAddress());
+    }
+}
+
+int ProgramSteps() {
+    return WithFatalFaultReport([] {
+        ReadFormatSettings();
+        Application application;
+        return WithFatalFaultReport([&] {
+            application.Initialize();
+            application.SetMainFormOnTaskbar(true);
+            application.CreateForm(Form1);
+            application.Run();
+            return 0;
+        });
+    });
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Nothing runs before the floating-point environment is set.
+    StartFloatingPointEnvironment();
+    return ProgramSteps();
+}

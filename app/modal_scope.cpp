@@ -1,0 +1,43 @@
+#include "app/modal_scope.h"
+
+namespace {
+
+struct Collection {
+    HWND owner;
+    std::vector<HWND>* windows;
+};
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
+    auto* collection = reinterpret_cast<Collection*>(data);
+    if (window != collection->owner && IsWindowVisible(window) && IsWindowEnabled(window))
+        collection->windows->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+ModalScope::ModalScope(HWND owner) : owner_(owner), focus_(GetFocus()) {
+    Collection collection{owner, &disabled_};
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&collection));
+    for (HWND window : disabled_) EnableWindow(window, FALSE);
+}
+
+ModalScope::~ModalScope() {
+    for (HWND window : disabled_)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    if (owner_ && IsWindow(owner_) && IsWindowEnabled(owner_)) SetActiveWindow(owner_);
+    if (focus_ && IsWindow(focus_) && GetFocus() != focus_) SetFocus(focus_);
+}
+
+POINT CentreIn(const RECT& area, int width, int height) {
+    return {area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+}
+
+RECT WorkAreaNear(HWND window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    const HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                    : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    GetMonitorInfoW(monitor, &info);
+    return info.rcWork;
+}

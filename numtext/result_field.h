@@ -1,0 +1,33 @@
+// A read-only numeric field that shows a value by the picture "00.0000".
+//
+// The text is its only state: setting Value writes the picture text of the
+// value (unless the text already reads as that value, so the text and its
+// selection stay), and gaining or losing the focus writes the picture text
+// of what the text reads as ("INF" becomes "00.0000"). Background: the
+// description's colour in every state, read-only included. Keys never
+// change the text; refused keys beep.
+#pragma once
+
+#include "app/extended.h"
+#include "app/ui/edit_field.h"
+
+class ResultField : public EditField {
+public:
+    static constexpr std::string_view Kind = "result";
+    // The description gives the picture, which must be the result picture.
+    ResultField(Form& form, const ControlDescription& description, int id);
+
+    // A NaN raises EInvalidOp and leaves the text as it is.
+    void SetValue(Extended value);
+
+protected:
+    DWORD Alignment() const override { return ES_RIGHT; }
+    void AfterCreate() override;
+    void GainingFocus() override;
+    void LostFocus() override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void RewriteAfterFocusChange();
+    bool RefusesKey(char16_t key) const;
+};

@@ -1,0 +1,61 @@
+// The calculator started on a screen of 144 dpi, seen from outside. Fonts
+// of another process cannot be read, so the labels and fields are checked
+// against captions and line heights measured here in the scaled fonts; the
+// fonts themselves are checked in process (form_dpi_test.cpp).
+#include <gtest/gtest.h>
+
+#include "e2e_support.h"
+#include "layout_oracle.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kDpi = 144;
+
+using Dpi144Test = CalculatorTest;
+
+TEST_F(Dpi144Test, WindowAndControlsAreScaledByOneAndAHalf) {
+  HWND form = app_->form();
+  ASSERT_EQ(GetDpiForWindow(form), UINT(kDpi)) << "this test needs a prefix with LogPixels 144";
+  EXPECT_EQ(ClientBox(form), (Box{0, 0, 330, 548})) << ToString(ClientBox(form));
+  for (int id : {IDC_EDREAL, IDC_EDGOT}) {
+    const Box b = ChildBox(form, app_->Control(id));
+    EXPECT_EQ(b.left, 12) << ToString(b);
+    EXPECT_EQ(b.top, id == IDC_EDREAL ? 44 : 140) << ToString(b);
+    EXPECT_EQ(b.width, 302) << ToString(b);
+  }
+  for (const Placement& p : kPlacements96) {
+    SCOPED_TRACE(p.name);
+    const Box want = ScaleBox(p.box, kDpi);
+    const Box got = ChildBox(form, app_->Control(p.id));
+    EXPECT_EQ(got.left, want.left) << ToString(got);
+    EXPECT_EQ(got.top, want.top) << ToString(got);
+    if (p.kind == Placement::kFixed) {
+      EXPECT_EQ(got, want) << ToString(got);
+    }
+    if (p.kind == Placement::kLabel) {
+      const SIZE m = MeasureCaption(GetText(app_->Control(p.id)), p.font, kDpi);
+      EXPECT_NEAR(got.width, m.cx, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
+      EXPECT_NEAR(got.height, m.cy, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
+    }
+    if (p.kind == Placement::kEdit) {
+      // The line height of the 29-pixel font plus the scaled border.
+      EXPECT_EQ(got.width, want.width) << ToString(got);
+      const SIZE m = MeasureCaption(L"0", p.font, kDpi);
+      EXPECT_EQ(got.height, m.cy + Scale(8, kDpi)) << ToString(got) << " line " << m.cy;
+    }
+  }
+}
+
+TEST_F(Dpi144Test, IsCentredInTheWorkArea) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(app_->form(), MONITOR_DEFAULTTONEAREST), &mi));
+  const RECT& wa = mi.rcWork;
+  const Box w = ScreenBox(app_->form());
+  EXPECT_EQ(w.left, wa.left + (wa.right - wa.left - w.width) / 2) << ToString(w);
+  EXPECT_EQ(w.top, wa.top + (wa.bottom - wa.top - w.height) / 2) << ToString(w);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,75 @@
+// What the end-to-end tests share: the executables under test and a fixture
+// that starts the calculator for each test and makes sure it is gone after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "uMain/control_ids.h"
+#include "window_driver.h"
+
+namespace e2e {
+
+// Unix paths given on the command line (CTest passes them):
+//   --accuracy-exe=PATH --broken-exe=PATH --work-dir=DIR --record-browser=SCRIPT
+// Option() gives one ("" if missing); a missing executable fails the test.
+std::string Option(const char* name);
+std::wstring AccuracyExe();
+std::wstring BrokenFormExe();
+// A Unix path as a Windows path on Wine's drive Z:.
+std::wstring UnixPathOnZ(const std::string& unix_path);
+
+// The texts of the boxes.
+inline const std::wstring kTitle = L"Accuracy";
+inline const std::wstring kBadTrueValue = L"Ошибка ввода ДЕЙСТВИТЕЛЬНОГО значения";
+inline const std::wstring kBadMeasuredValue = L"Ошибка ввода ИЗМЕРЕННОГО значения";
+inline const std::wstring kBadText = L"Ошибка. Допускаются только цифры и одна точка";
+
+// Operator<< for wide strings in assertion messages.
+inline std::string Show(const std::wstring& s) { return "\"" + Utf8(s) + "\""; }
+
+inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
+  if (!b) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "unexpected box " << Show(b->caption) << ": "
+                                       << Show(b->text);
+}
+
+// One calculator serves every test built on this fixture: under emulation
+// each Wine process costs about a CPU-minute. Each test begins with no box
+// open, both input fields empty, 00.0000 in both results and the focus in
+// edReal; the calculator is closed with WM_CLOSE at the end of the run,
+// which must end it with exit code 0.
+class CalculatorTest : public ::testing::Test {
+ public:
+  // Ends the shared calculator (at the end of the run).
+  static void CloseShared();
+
+ protected:
+  void SetUp() override;
+
+  // Sets a field's text and closes whatever box the live check opens;
+  // returns the boxes' texts.
+  std::vector<std::wstring> Fill(int id, const std::wstring& text);
+  // Types the characters one by one as WM_CHAR; each box that opens is
+  // recorded and closed, then typing goes on. Returns the boxes seen.
+  std::vector<OpenBox> TypeCollectingBoxes(int id, const std::wstring& chars);
+  // Presses Button1; returns the box it opened, if any (closed again).
+  std::optional<OpenBox> PressButton();
+
+  App* app_ = nullptr;
+
+ private:
+  static std::unique_ptr<App>& Shared();
+};
+
+// The same with a calculator of its own, for what only a fresh start shows.
+class FreshCalculatorTest : public CalculatorTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<App> own_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Smoke test with real key presses and clicks through the X server: the path
+# a user's keyboard and mouse take, which the message-driven tests skip.
+#
+#   real_keys.sh ACCURACY_EXE WINDRIVER_EXE LOCALE
+#
+# Needs WINEPREFIX (a prefix made by scripts/wine-prefix.sh) and DISPLAY.
+# LOCALE is the Unix locale of the calculator's process (Wine takes the
+# locale from LC_ALL); with ru_RU.UTF-8 the results show a decimal comma.
+set -u
+exe=$1 driver=$2 locale=$3
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+# One driver process answers every question (see windriver_cli.cpp).
+coproc DRV { WINEDEBUG=-all wine "$driver" serve 2>/dev/null; }
+ask() { # ask COMMAND...: the answer in $reply; status 0 for "ok"
+  printf '%s\n' "$*" >&"${DRV[1]}"
+  local line
+  IFS= read -r line <&"${DRV[0]}" || { reply="no driver"; return 1; }
+  line=${line%$'\r'}
+  case $line in
+    "ok "*) reply=${line#ok }; return 0 ;;
+    *) reply=${line#fail }; return 1 ;;
+  esac
+}
+expect() { # expect WHAT COMMAND...: the command must answer "ok"
+  local what=$1
+  shift
+  ask "$@" || fail "$what: $* answered '$reply'"
+}
+centre_of() { # screen coordinates of the centre of control $1
+  ask rect "$1"
+  echo "$reply" | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
+}
+
+sep=.
+case "$locale" in ru_*|de_*) sep=, ;; esac
+record=$(mktemp /tmp/real-keys-browser.XXXXXX)
+rm -f "$record"
+expect "browser setting" set-browser "/bin/sh \"$here/record-browser.sh\" \"$record\""
+
+LC_ALL=$locale LANG=$locale WINEDEBUG=-all wine "$exe" &
+app=$!
+cleanup() {
+  kill "$app" 2>/dev/null
+  ask clear-browser
+  printf 'quit\n' >&"${DRV[1]}"
+  rm -f "$record"
+}
+trap cleanup EXIT
+
+ask wait-form || { fail "no calculator window"; exit 1; }
+xid=$(xdotool search --sync --onlyvisible --name '^Relative Error$' | head -1)
+xdotool windowfocus --sync "$xid"
+expect "focus at start" wait-focus 107
+expect "edR at start" wait-text 103 "00${sep}0000"
+expect "edAbs at start" wait-text 110 "00${sep}0000"
+
+# Typical use: 4, Tab, 5,2 (the comma becomes a point), Tab, a click on
+# the button.
+xdotool type --delay 40 -- '4'
+xdotool key Tab
+expect "focus after Tab" wait-focus 108
+xdotool type --delay 40 -- '5,2'
+expect "edReal" wait-text 107 "4"
+expect "edGot" wait-text 108 "5.2"
+xdotool key Tab
+expect "focus after the second Tab" wait-focus 105
+read -r x y < <(centre_of 105)
+xdotool mousemove "$x" "$y" click 1
+expect "edR" wait-text 103 "30${sep}0000"
+expect "edAbs" wait-text 110 "01${sep}2000"
+xdotool key shift+Tab
+expect "focus after Shift+Tab" wait-focus 108
+ask boxes
+[ -z "$reply" ] || fail "unexpected box: $reply"
+
+# A typed letter: one box with the check's message, closed with Enter.
+xdotool type --delay 40 -- 'x'
+ask wait-box
+[ "$reply" = "$(printf 'Accuracy\tОшибка. Допускаются только цифры и одна точка')" ] ||
+  fail "box after a letter: '$reply'"
+xdotool key Return
+expect "Enter closes the box" wait-no-box
+expect "edGot keeps the letter" wait-text 108 "5.2x"
+expect "focus after the box" wait-focus 108
+
+# The link: pressed and released outside opens nothing; then a click opens
+# it. Each opening appends a line to the record.
+read -r x y < <(centre_of 111)
+xdotool mousemove "$x" "$y" mousedown 1 mousemove "$x" $((y - 60)) mouseup 1
+xdotool mousemove "$x" "$y" click 1
+for _ in $(seq 1 1500); do [ -s "$record" ] && break; sleep 0.2; done
+for _ in $(seq 1 1500); do pgrep -f 'winebrowser\.exe' >/dev/null || break; sleep 0.2; done
+ask get-text 111
+[ "$(cat "$record" 2>/dev/null)" = "$reply" ] ||
+  fail "the link opened '$(cat "$record" 2>/dev/null)', its caption is '$reply'"
+
+# Alt+F4 ends the program with exit code 0.
+xdotool key alt+F4
+wait "$app"
+code=$?
+[ "$code" = 0 ] || fail "exit code $code after Alt+F4"
+
+[ "$status" = 0 ] && echo "real keys ($locale): all checks passed"
+exit "$status"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Screenshots of the real program for the README, made under Xvfb:
+#   docs/window.png        the window as it starts
+#   docs/calculation.png   after typing 4 and 5,2 and clicking the button
+#
+#   tests/e2e/screenshot.sh ACCURACY_EXE WINDRIVER_EXE [OUT_DIR]
+#
+# Uses WINEPREFIX and DISPLAY when set; otherwise makes a throw-away prefix
+# and starts Xvfb for the run.
+set -eu
+exe=$1 driver=$2
+here=$(cd "$(dirname "$0")" && pwd)
+out=${3:-$here/../../docs}
+mkdir -p "$out"
+# shellcheck source=../../scripts/wine-prefix.sh
+source "$here/../../scripts/wine-prefix.sh"
+
+own_prefix=
+wine_i386_ready
+wine_display_start
+if [ -z "${WINEPREFIX:-}" ]; then
+  wine_prefix_create
+  own_prefix=$WINEPREFIX
+fi
+# One driver process answers every question (see windriver_cli.cpp).
+coproc DRV { WINEDEBUG=-all wine "$driver" serve 2>/dev/null; }
+drv() {
+  printf '%s\n' "$*" >&"${DRV[1]}"
+  local line
+  IFS= read -r line <&"${DRV[0]}"
+  line=${line%$'\r'}
+  case $line in "ok "*) echo "${line#ok }" ;; *) echo "windriver: $* answered '$line'" >&2; return 1 ;; esac
+}
+
+LANG=C.UTF-8 LC_ALL=C.UTF-8 WINEDEBUG=-all wine "$exe" &
+app=$!
+finish() {
+  kill "$app" 2>/dev/null || true
+  printf 'quit\n' >&"${DRV[1]}" 2>/dev/null || true
+  [ -n "$own_prefix" ] && wine_prefix_destroy "$own_prefix"
+  wine_display_stop
+}
+trap finish EXIT
+
+drv wait-form >/dev/null
+xid=$(xdotool search --sync --onlyvisible --name '^Relative Error$' | head -1)
+xdotool windowfocus --sync "$xid"
+# The caret blinks; a still moment is enough for a picture.
+import -window "$xid" "$out/window.png"
+
+xdotool type --delay 40 -- '4'
+xdotool key Tab
+xdotool type --delay 40 -- '5,2'
+read -r x y < <(drv rect 105 | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }')
+xdotool mousemove "$x" "$y" click 1
+drv wait-text 110 01.2000 >/dev/null
+xdotool mousemove 0 0
+import -window "$xid" "$out/calculation.png"
+
+xdotool key alt+F4
+wait "$app" || true
+echo "wrote $out/window.png and $out/calculation.png"

@@ -1,0 +1,202 @@
+// Drives the calculator from another process, the way a user meets it: by
+// window messages to its top-level window and controls. Win32 only.
+//
+// Messages that can open a modal box in the calculator (a character typed
+// into an input field, a button click, a text set into an input field) are
+// sent from a helper thread: a sent message returns only when its handling
+// is over, so "the send finished" marks the end of the handling, while a box
+// that opens meanwhile can still be seen and closed from the calling thread.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::milliseconds;
+
+// Generous defaults: under emulation a step can take a second or more.
+inline constexpr Millis kStartTimeout{60000};
+inline constexpr Millis kStepTimeout{20000};
+
+// Polls until cond() holds or timeout passes; returns the last cond().
+template <class Cond>
+bool WaitFor(Cond cond, Millis timeout = kStepTimeout) {
+  const auto end = Clock::now() + timeout;
+  for (;;) {
+    if (cond()) return true;
+    if (Clock::now() >= end) return cond();
+    Sleep(10);
+  }
+}
+
+// A rectangle as left, top, width, height.
+struct Box {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Box&) const = default;
+};
+std::string ToString(const Box& b);
+
+// The text of a window of another process (WM_GETTEXT with a time limit).
+std::wstring GetText(HWND hwnd);
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& utf8);
+
+// A child's rectangle in the client coordinates of `parent`.
+Box ChildBox(HWND parent, HWND child);
+// The client area's size (left and top are 0).
+Box ClientBox(HWND hwnd);
+// The window's rectangle on the screen, frame included.
+Box ScreenBox(HWND hwnd);
+
+// A message sent from a helper thread; Done() tells whether the handling has
+// returned. The destructor waits for it, so close any box first.
+class AsyncSend {
+ public:
+  AsyncSend(HWND hwnd, UINT msg, WPARAM wparam, std::wstring text_param = {},
+            bool with_text = false);
+  ~AsyncSend();
+  AsyncSend(const AsyncSend&) = delete;
+  AsyncSend& operator=(const AsyncSend&) = delete;
+  bool Done() const;
+  bool Wait(Millis timeout = kStepTimeout) const;
+  LRESULT Result() const;
+
+ private:
+  struct State;
+  static DWORD WINAPI Run(void* param);
+  std::shared_ptr<State> state_;
+  HANDLE thread_ = nullptr;
+};
+
+// Which kind of window a box is, as Wine builds them: MessageBoxW's dialog
+// template (Windows' and Wine's alike) has the style DS_NOIDLEMSG, which
+// neither a task dialog nor a dialog of the program's own has; a task
+// dialog puts its button at the right, a dialog of the program's own
+// centres it.
+enum class BoxKind { kMessageBox, kTaskDialog, kOwnDialog };
+struct OpenBox {
+  HWND hwnd = nullptr;
+  BoxKind kind = BoxKind::kTaskDialog;
+  std::wstring caption;
+  std::wstring text;               // the message: static text children joined by "\n"
+  std::vector<std::wstring> buttons;
+  bool has_icon = false;           // a visible SS_ICON static child
+  HWND icon = nullptr;
+  HWND owner = nullptr;
+};
+const char* ToString(BoxKind kind);
+// Visible dialog windows (class #32770) of a thread.
+std::vector<HWND> ThreadDialogs(DWORD tid);
+OpenBox DescribeBox(HWND box);
+// The kind of box the program's plain message must be on this system: a
+// task dialog when Windows is 6 or later and the common controls that the
+// executable's manifest binds are version 6, else the program's own dialog.
+// Version 6 is told by its export TaskDialogIndirect: Wine's version 6
+// module reports the file version 5.81.
+BoxKind PlainMessageKindFor(const std::wstring& exe);
+// What a window's client area shows on the screen right now.
+class ClientPicture {
+ public:
+  explicit ClientPicture(HWND hwnd);
+  COLORREF At(int x, int y) const;
+  bool Has(COLORREF colour) const;
+  // Share of the pixels for which pred(colour) holds.
+  template <class Pred>
+  double Share(Pred pred) const {
+    int n = 0;
+    for (COLORREF c : pixels_) n += pred(c) ? 1 : 0;
+    return pixels_.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(pixels_.size());
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<COLORREF> pixels_;
+};
+// Share of strongly red pixels in the icon's screen image (the error icon
+// is a red disc; the warning, information and question icons are not red).
+double IconRedShare(HWND icon);
+
+// Keyboard input through the system's input queue (SendInput), as if typed:
+// it goes to the foreground window's focused control.
+enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kAlt = 2, kControl = 4 };
+void PressKey(WORD vk, unsigned modifiers = kNoModifier);
+// Brings a window to the foreground and waits until it is there.
+bool MakeForeground(HWND hwnd);
+
+// Makes this process aware of each monitor's pixel density, so that it sees
+// the calculator's windows in the same pixels as the calculator does.
+void BecomeDpiAware();
+
+class App {
+ public:
+  // Starts exe; show is the STARTUPINFO wShowWindow to pass, if any. The
+  // new process has this one's environment (and, under Wine, its locale).
+  static std::unique_ptr<App> Start(const std::wstring& exe,
+                                    std::optional<WORD> show = std::nullopt,
+                                    const std::wstring& args = L"");
+  ~App();  // ends the process if it still runs
+
+  DWORD pid() const { return pi_.dwProcessId; }
+  DWORD tid() const { return pi_.dwThreadId; }
+  HANDLE process() const { return pi_.hProcess; }
+
+  // Waits for the visible top-level "TForm1" window of this process with all
+  // eleven controls; nullptr after the timeout.
+  HWND WaitForForm(Millis timeout = kStartTimeout);
+  HWND form() const { return form_; }
+  HWND Control(int id) const;
+
+  // Focus of the calculator's thread (GetGUIThreadInfo).
+  HWND Focus() const;
+  int FocusId() const;  // dialog ID of the focused window, 0 if none
+  bool WaitForFocusId(int id, Millis timeout = kStepTimeout) const;
+  // Gives the focus to a control (SetFocus with the calculator's input
+  // attached to this thread); true once it has it.
+  bool FocusControl(int id) const;
+
+  // Visible #32770 windows of the process's UI thread.
+  std::vector<HWND> Boxes() const;
+  std::optional<OpenBox> WaitForBox(Millis timeout = kStepTimeout) const;
+  // Closes a box with its OK/default command; waits until it is gone.
+  bool CloseBox(HWND box, Millis timeout = kStepTimeout) const;
+
+  // Sends each character as WM_CHAR to the control, one after the other,
+  // each waiting for its handling. Stops and returns false as soon as a box
+  // opens (the box stays open, its send is kept in `pending`).
+  bool Type(int id, const std::wstring& chars,
+            std::unique_ptr<AsyncSend>* pending = nullptr) const;
+  // Sends WM_SETTEXT from a helper thread; returns it unfinished when a box
+  // opens, else finished.
+  std::unique_ptr<AsyncSend> SetText(int id, const std::wstring& text) const;
+  std::wstring Text(int id) const { return GetText(Control(id)); }
+  // Clicks a button (BM_CLICK from a helper thread).
+  std::unique_ptr<AsyncSend> Click(int id) const;
+  // Presses the left mouse button on a control at (x, y) of its client area
+  // and releases it at (rx, ry), both posted to the control.
+  void PostMouseClick(int id, POINT press, POINT release) const;
+  // Runs an async send and expects it to finish without a box; if a box
+  // opens instead, closes it and returns its description.
+  std::optional<OpenBox> FinishOrCollectBox(std::unique_ptr<AsyncSend> send) const;
+
+  // Posts a message to the form (WM_CLOSE, WM_SYSCOMMAND...).
+  void PostToForm(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) const;
+  // Waits for the process to end; its exit code, or nullopt on timeout.
+  std::optional<DWORD> WaitForExit(Millis timeout = kStepTimeout) const;
+
+  // True while the process has not ended.
+  bool Running() const;
+
+ private:
+  App() = default;
+  PROCESS_INFORMATION pi_{};
+  HWND form_ = nullptr;
+};
+
+}  // namespace e2e

@@ -1,0 +1,93 @@
+# End-to-end tests of the Windows program, run under Wine by CTest.
+#
+# They need what scripts/wine-prefix.sh sets up: WINEPREFIX (a prefix with
+# fonts and Managed=N) and DISPLAY (an X server). The tests at 144 dpi make a
+# copy of that prefix with LogPixels 144 (fixture e2e_dpi144).
+
+if(NOT TARGET Accuracy)
+  message(STATUS "windows_tests: no Accuracy target yet; end-to-end tests skipped")
+  return()
+endif()
+
+set(E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+set(E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e-work)
+set(E2E_PREFIX144 ${CMAKE_CURRENT_BINARY_DIR}/e2e-prefix144)
+file(MAKE_DIRECTORY ${E2E_WORK})
+
+add_library(e2e_window_driver STATIC e2e/window_driver.cpp)
+target_include_directories(e2e_window_driver PUBLIC ${CMAKE_SOURCE_DIR} ${E2E_DIR})
+target_compile_definitions(e2e_window_driver PUBLIC
+  UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
+target_link_libraries(e2e_window_driver PUBLIC user32 gdi32 advapi32 version PRIVATE strict_warnings)
+
+# The driver as a command for the shell scripts that press real keys.
+add_executable(windriver e2e/windriver_cli.cpp)
+target_link_options(windriver PRIVATE -municode)
+target_link_libraries(windriver PRIVATE e2e_window_driver strict_warnings)
+
+# Unix paths handed to the tests as arguments (a list in a discovered test's
+# ENVIRONMENT would be split); they reach them through Wine's drive Z:.
+set(E2E_ARGS
+  --accuracy-exe=$<TARGET_FILE:Accuracy>
+  --broken-exe=$<TARGET_FILE:AccuracyBrokenForm>
+  --work-dir=${E2E_WORK}
+  --record-browser=${E2E_DIR}/record-browser.sh)
+
+# The program seen from outside, at 96 dpi.
+add_executable(accuracy_e2e
+  e2e/e2e_main.cpp
+  e2e/window_test.cpp
+  e2e/boxes_test.cpp
+  e2e/calculation_test.cpp
+  e2e/live_check_test.cpp
+  e2e/web_link_test.cpp)
+target_link_libraries(accuracy_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
+add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
+# One CTest test per executable: under emulation each Wine process costs
+# about a CPU-minute, so GoogleTest runs them all in one process (its log
+# names each test). The results' decimal point needs a locale that has one.
+add_test(NAME accuracy_e2e COMMAND accuracy_e2e ${E2E_ARGS})
+set_tests_properties(accuracy_e2e PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 1800 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# The program seen from outside in a prefix at 144 dpi.
+add_executable(accuracy_dpi144_e2e e2e/e2e_main.cpp e2e/dpi144_test.cpp)
+target_link_libraries(accuracy_dpi144_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
+add_dependencies(accuracy_dpi144_e2e Accuracy)
+
+add_test(NAME e2e_prefix144_setup
+  COMMAND bash ${E2E_DIR}/prefix144.sh setup ${E2E_PREFIX144})
+add_test(NAME e2e_prefix144_cleanup
+  COMMAND bash ${E2E_DIR}/prefix144.sh cleanup ${E2E_PREFIX144})
+set_tests_properties(e2e_prefix144_setup PROPERTIES
+  FIXTURES_SETUP e2e_dpi144 TIMEOUT 900 LABELS e2e)
+set_tests_properties(e2e_prefix144_cleanup PROPERTIES
+  FIXTURES_CLEANUP e2e_dpi144 TIMEOUT 120 LABELS e2e)
+add_test(NAME accuracy_dpi144_e2e
+  COMMAND env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all
+    wine $<TARGET_FILE:accuracy_dpi144_e2e> ${E2E_ARGS})
+set_tests_properties(accuracy_dpi144_e2e PROPERTIES
+  FIXTURES_REQUIRED e2e_dpi144 TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# The window built in the test's own process, to deliver WM_DPICHANGED,
+# which Wine never sends; run at 96 dpi and again in the 144 dpi prefix.
+add_executable(form_dpi_e2e e2e/form_dpi_test.cpp)
+target_link_libraries(form_dpi_e2e PRIVATE calculator_window e2e_window_driver GTest::gtest strict_warnings)
+add_test(NAME form_dpi_e2e_96 COMMAND form_dpi_e2e)
+set_tests_properties(form_dpi_e2e_96 PROPERTIES
+  ENVIRONMENT "E2E_EXPECT_DPI=96" TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
+add_test(NAME form_dpi_e2e_144
+  COMMAND env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
+set_tests_properties(form_dpi_e2e_144 PROPERTIES
+  ENVIRONMENT "E2E_EXPECT_DPI=144" FIXTURES_REQUIRED e2e_dpi144 TIMEOUT 300 LABELS e2e
+  RESOURCE_LOCK wine_desktop)
+
+# Real key presses and clicks through the X server (xdotool), in the
+# shared prefix; the second run under a locale with a decimal comma (Wine
+# gives a process the locale of its Unix environment, LC_ALL).
+foreach(locale C.UTF-8 ru_RU.UTF-8)
+  add_test(NAME e2e_real_keys_${locale}
+    COMMAND bash ${E2E_DIR}/real_keys.sh $<TARGET_FILE:Accuracy> $<TARGET_FILE:windriver> ${locale})
+  set_tests_properties(e2e_real_keys_${locale} PROPERTIES
+    TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
+endforeach()

@@ -1,0 +1,85 @@
+#include "uMain/uMain.h"
+
+#include <string_view>
+
+#include "app/extended_ops.h"
+#include "app/message_boxes.h"
+#include "numtext/decimal_reader.h"
+#include "uMain/control_ids.h"
+#include "uMain/maker_address.h"
+#include "weblink/web_link.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr std::u16string_view NotANumber = u"Ошибка. Допускаются только цифры и одна точка";
+constexpr std::u16string_view TrueValueUnreadable = u"Ошибка ввода ДЕЙСТВИТЕЛЬНОГО значения";
+constexpr std::u16string_view MeasuredValueUnreadable = u"Ошибка ввода ИЗМЕРЕННОГО значения";
+
+// A typed comma becomes a point; a typed space is dropped. Nothing else.
+void FilterKey(char16_t& key) {
+    if (key == 44) key = 46;
+    if (key == 32) key = 0;
+}
+
+// Every change of an input field: the whole text must read as a number.
+void CheckNumber(const EditField& field) {
+    Extended ignored = 0;
+    if (ParseDecimalText(field.Text(), ignored) != 0) ShowPlainMessage(NotANumber);
+}
+
+}  // namespace
+
+TForm1::TForm1() : Form(FORM1_WINDOW_CLASS) {
+    FormBinding binding;
+    binding.Field("Label1", IDC_LABEL1, Label1);
+    binding.Field("Label2", IDC_LABEL2, Label2);
+    binding.Field("edR", IDC_EDR, edR);
+    binding.Field("Label3", IDC_LABEL3, Label3);
+    binding.Field("Button1", IDC_BUTTON1, Button1);
+    binding.Field("Label4", IDC_LABEL4, Label4);
+    binding.Field("edReal", IDC_EDREAL, edReal);
+    binding.Field("edGot", IDC_EDGOT, edGot);
+    binding.Field("Label5", IDC_LABEL5, Label5);
+    binding.Field("edAbs", IDC_EDABS, edAbs);
+    binding.Field("Label6", IDC_LABEL6, Label6);
+
+    binding.NotifyHandler("Button1Click", [this](Control& sender) { Button1Click(sender); });
+    binding.KeyPressHandler("edRealKeyPress", [this](Control& sender, char16_t& key) { edRealKeyPress(sender, key); });
+    binding.KeyPressHandler("edGotKeyPress", [this](Control& sender, char16_t& key) { edGotKeyPress(sender, key); });
+    binding.NotifyHandler("edRealChange", [this](Control& sender) { edRealChange(sender); });
+    binding.NotifyHandler("edGotChange", [this](Control& sender) { edGotChange(sender); });
+    binding.NotifyHandler("Label6Click", [this](Control& sender) { Label6Click(sender); });
+
+    binding.Text("MakerAddress", MakerAddress);
+    Build(L"TFORM1", binding);
+}
+
+void TForm1::Button1Click(Control&) {
+    Extended real = 0;
+    if (ParseDecimalText(edReal->Text(), real) != 0) {
+        ShowPlainMessage(TrueValueUnreadable);
+        return;
+    }
+    Extended got = 0;
+    if (ParseDecimalText(edGot->Text(), got) != 0) {
+        ShowPlainMessage(MeasuredValueUnreadable);
+        return;
+    }
+    // Divided by the true value itself, so the relative error carries its
+    // sign. A fault of any step leaves this handler before a field is set.
+    const Extended relative = Multiply(Divide(AbsoluteValue(Subtract(got, real)), real), 100);
+    edR->SetValue(relative);
+    edAbs->SetValue(AbsoluteValue(Subtract(got, real)));
+}
+
+void TForm1::edRealKeyPress(Control&, char16_t& key) { FilterKey(key); }
+
+void TForm1::edGotKeyPress(Control&, char16_t& key) { FilterKey(key); }
+
+void TForm1::edRealChange(Control&) { CheckNumber(*edReal); }
+
+void TForm1::edGotChange(Control&) { CheckNumber(*edGot); }
+
+void TForm1::Label6Click(Control&) { OpenWebLink(MakerAddress); }

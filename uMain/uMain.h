@@ -1,0 +1,42 @@
+// The calculator window: two input fields, the compute button and two
+// result fields. The window itself is data (the resource TFORM1, from
+// uMain/TFORM1.txt); this class names its controls and handlers.
+#pragma once
+
+#include "app/ui/edit_field.h"
+#include "app/ui/form.h"
+#include "app/ui/label.h"
+#include "app/ui/push_button.h"
+#include "numtext/result_field.h"
+
+class TForm1 : public Form {
+public:
+    // Builds the window, hidden, from TFORM1 and scales it to its monitor.
+    // A missing or broken description raises EResNotFound or EReadError.
+    TForm1();
+
+    // The controls, in their order of declaration (which their dialog IDs
+    // follow, uMain/control_ids.h).
+    Label* Label1 = nullptr;
+    Label* Label2 = nullptr;
+    ResultField* edR = nullptr;
+    Label* Label3 = nullptr;
+    PushButton* Button1 = nullptr;
+    Label* Label4 = nullptr;
+    EditField* edReal = nullptr;
+    EditField* edGot = nullptr;
+    Label* Label5 = nullptr;
+    ResultField* edAbs = nullptr;
+    Label* Label6 = nullptr;
+
+    // The handlers keep no state and ignore their sender.
+    void Button1Click(Control& sender);
+    void edRealKeyPress(Control& sender, char16_t& key);
+    void edGotKeyPress(Control& sender, char16_t& key);
+    void edRealChange(Control& sender);
+    void edGotChange(Control& sender);
+    void Label6Click(Control& sender);
+};
+
+// The one instance, set by start-up.
+extern TForm1* Form1;
