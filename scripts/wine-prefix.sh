@@ -138,6 +138,14 @@ wine_prefix_create() {
   # Under qemu's emulation wineboot can report a failure of a step that
   # outran its wait although the prefix is whole; judge by the prefix itself.
   wineboot -i >/dev/null 2>&1 || _wine_prefix_log "wineboot reported a failure in $dir"
+  # The update can go on after wineboot has returned; it ends by writing
+  # .update-timestamp.
+  local i
+  for i in $(seq 1 6000); do  # up to 10 minutes under emulation
+    [ -f "$dir/system.reg" ] && [ -e "$dir/drive_c/windows/system32/kernel32.dll" ] &&
+      [ -f "$dir/.update-timestamp" ] && break
+    sleep 0.1
+  done
   [ -f "$dir/system.reg" ] && [ -e "$dir/drive_c/windows/system32/kernel32.dll" ] ||
     { _wine_prefix_log "wineboot failed in $dir"; return 1; }
   # Wine does not load /usr/share/wine/fonts by itself: without these,
