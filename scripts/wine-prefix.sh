@@ -138,13 +138,13 @@ wine_prefix_create() {
   # Under qemu's emulation wineboot can report a failure of a step that
   # outran its wait although the prefix is whole; judge by the prefix itself.
   wineboot -i >/dev/null 2>&1 || _wine_prefix_log "wineboot reported a failure in $dir"
-  # The update can go on after wineboot has returned; it ends by writing
-  # .update-timestamp.
+  # Under emulation the prefix update outlasts wineboot's own wait and goes
+  # on in wineboot --init and its helpers; wait until none of them runs.
   local i
-  for i in $(seq 1 6000); do  # up to 10 minutes under emulation
-    [ -f "$dir/system.reg" ] && [ -e "$dir/drive_c/windows/system32/kernel32.dll" ] &&
-      [ -f "$dir/.update-timestamp" ] && break
-    sleep 0.1
+  for i in $(seq 1 1800); do  # up to 30 minutes
+    pgrep -f 'wineboot.exe|rundll32.exe setupapi|winemenubuilder' >/dev/null ||
+      { [ -d "$dir/drive_c/windows/Fonts" ] && break; }
+    sleep 1
   done
   [ -f "$dir/system.reg" ] && [ -e "$dir/drive_c/windows/system32/kernel32.dll" ] ||
     { _wine_prefix_log "wineboot failed in $dir"; return 1; }
