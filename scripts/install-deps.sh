@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make python3 libgtest-dev googletest
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 fonts-wine xvfb xdotool xauth imagemagick
+  wine wine32:i386 wine64 fonts-wine xvfb xdotool xauth imagemagick
 )
 
 # Wine runs 32-bit programs with an i386 Linux loader. Where the kernel

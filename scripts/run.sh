@@ -18,7 +18,7 @@ wine_i386_ready
 wine_display_start
 prefix="$build/run-prefix"
 if [ -f "$prefix/system.reg" ]; then
-  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 else
   echo "Setting up a Wine prefix in $prefix (once; slow where Wine runs under emulation)"
   wine_prefix_create "$prefix"

@@ -3,26 +3,27 @@
 #
 #   wine_i386_ready
 #       Makes sure 32-bit Linux programs (Wine's loader is one) can start.
-#       Some kernels refuse 32-bit programs although their config enables them
-#       (seen under a paravirtualised hypervisor); then, as root and with
-#       qemu-user-static installed, it registers qemu-i386 through binfmt_misc
-#       so that Wine runs under user-mode emulation (much slower). Returns 1
-#       when 32-bit programs cannot be started.
+#       Where the kernel refuses them and scripts/install-deps.sh has made
+#       qemu-i386 their interpreter, it also exports QEMU_RESERVED_VA (see
+#       below). Returns 1 when 32-bit programs cannot be started.
 #   wine_display_start
 #       Reuses $DISPLAY when an X server answers there, else starts Xvfb
 #       (1280x1024x24) on a free display number and exports DISPLAY.
 #   wine_display_stop
 #       Stops the Xvfb that wine_display_start started, if any.
 #   wine_prefix_create [DIR] [DPI]
-#       Creates a 32-bit prefix in DIR (default: a new temporary folder;
-#       WINE_PREFIX_ARCH=win64 makes a 64-bit one), exports WINEPREFIX,
-#       WINEARCH=win32, WINEDEBUG=-all and
+#       Creates a prefix in DIR (default: a new temporary folder), exports
+#       WINEPREFIX, WINEARCH, WINEDEBUG=-all and
 #       WINEDLLOVERRIDES (no Mono/Gecko prompts), starts the prefix's
 #       persistent wineserver, runs wineboot -i, copies Wine's own TrueType
 #       fonts into it, sets the X11 driver's Managed=N (no window manager runs
 #       under Xvfb), gives tooltips their classic pale yellow (Wine's default
 #       scheme paints them white like windows) and, with DPI, the LogPixels
 #       value. Needs DISPLAY.
+#       The prefix is 32-bit where the kernel runs 32-bit programs, and
+#       64-bit where they run under qemu: Wine's own services, desktop and
+#       tools are then native and only our 32-bit programs are emulated.
+#       WINE_PREFIX_ARCH=win32|win64 overrides the choice.
 #   wine_prefix_clone SRC DIR [DPI]
 #       Copies the prefix SRC (made by wine_prefix_create) to DIR, sets its
 #       LogPixels to DPI if given, and starts DIR's persistent wineserver;
@@ -46,20 +47,17 @@ _wine_prefix_log() { printf 'wine-prefix: %s\n' "$*" >&2; }
 wine_i386_ready() {
   local probe=/lib/ld-linux.so.2
   [ -e "$probe" ] || { _wine_prefix_log "no 32-bit loader ($probe): install wine32:i386"; return 1; }
-  "$probe" --version >/dev/null 2>&1 && return 0
-  local qemu=/usr/bin/qemu-i386-static binfmt=/proc/sys/fs/binfmt_misc
-  if [ ! -x "$qemu" ]; then
-    _wine_prefix_log "this kernel does not start 32-bit programs; install qemu-user-static to emulate them"
+  if [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
+    "$probe" --version >/dev/null 2>&1 && return 0
+    _wine_prefix_log "this kernel does not start 32-bit programs; run scripts/install-deps.sh as root"
     return 1
   fi
-  [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
-  if [ ! -e "$binfmt/qemu-i386" ]; then
-    # ELF32, little-endian, executable or shared object, machine 3 (i386);
-    # F: the interpreter is opened now, so it works in any mount namespace.
-    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':OCF' \
-      >"$binfmt/register" 2>/dev/null || { _wine_prefix_log "cannot register qemu-i386 (needs root)"; return 1; }
-    _wine_prefix_log "32-bit programs now run under $qemu"
-  fi
+  # Debian's Wine has no preloader, so each process reserves the address
+  # space above 2 GiB piece by piece, and under qemu that costs time that
+  # grows faster than the space: about a CPU-minute with qemu's full 4 GiB.
+  # Measured here: 2 GiB + 64 MiB ran every test, 2 GiB + 32 MiB crashed
+  # Wine; 2 GiB + 128 MiB keeps a margin and starts a process in seconds.
+  export QEMU_RESERVED_VA="${QEMU_RESERVED_VA:-0x88000000}"
   "$probe" --version >/dev/null 2>&1
 }
 
@@ -101,6 +99,28 @@ wine_display_stop() {
   fi
 }
 
+# The prefix's native architecture: a 64-bit prefix has syswow64.
+_wine_prefix_arch() {
+  if [ -n "${WINE_PREFIX_ARCH:-}" ]; then
+    echo "$WINE_PREFIX_ARCH"
+  elif [ -x /usr/lib/wine/wine64 ] && grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
+    echo win64
+  else
+    echo win32
+  fi
+}
+
+# Runs a Wine tool (wineboot, reg, explorer) in the prefix's own
+# architecture: in a 64-bit prefix the 64-bit loader runs natively, where
+# plain `wine` would start the 32-bit one under emulation.
+_wine_tool() {
+  if [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] && [ -x /usr/lib/wine/wine64 ]; then
+    /usr/lib/wine/wine64 "$@"
+  else
+    wine "$@"
+  fi
+}
+
 # The persistent server, the services and the desktop process (explorer
 # /desktop) outlive the program that started them and keep its descriptors:
 # started by a test, they would hold CTest's pipe open and CTest would wait
@@ -111,8 +131,8 @@ _wine_server_start() {
 
 _wine_session_start() {
   _wine_server_start || return 1
-  wine wineboot </dev/null >/dev/null 2>&1
-  (wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
+  _wine_tool wineboot </dev/null >/dev/null 2>&1
+  (_wine_tool explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
   local i p
   for i in $(seq 1 3000); do  # up to 5 minutes under emulation
     for p in $(pgrep -f 'explorer\.exe /desktop'); do
@@ -131,13 +151,17 @@ wine_prefix_create() {
   else
     mkdir -p "$dir" || return 1
   fi
-  export WINEPREFIX="$dir" WINEARCH="${WINE_PREFIX_ARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$dir" WINEARCH="$(_wine_prefix_arch)" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # One persistent server: every later wine start reuses it instead of
   # starting and stopping its own (about 0.8 s each otherwise).
   _wine_server_start || return 1
   # Under qemu's emulation wineboot can report a failure of a step that
   # outran its wait although the prefix is whole; judge by the prefix itself.
-  wineboot -i >/dev/null 2>&1 || _wine_prefix_log "wineboot reported a failure in $dir"
+  if [ "$WINEARCH" = win64 ]; then
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+  else
+    wineboot -i >/dev/null 2>&1
+  fi || _wine_prefix_log "wineboot reported a failure in $dir"
   # Under emulation the prefix update outlasts wineboot's own wait and goes
   # on in wineboot --init and its helpers; wait until none of them runs.
   local i
@@ -151,12 +175,12 @@ wine_prefix_create() {
   # Wine does not load /usr/share/wine/fonts by itself: without these,
   # "Tahoma" falls back to another face and title bars lack Marlett.
   cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || return 1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
+  _wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
   # Wine's default scheme paints tooltips white like windows; the classic
   # pale yellow lets a test tell the two apart.
-  wine reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f >/dev/null 2>&1 || return 1
+  _wine_tool reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f >/dev/null 2>&1 || return 1
   if [ -n "$dpi" ]; then
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || return 1
+    _wine_tool reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || return 1
   fi
   # Settings and fonts are read when the server and the desktop start.
   wineserver -k
@@ -178,7 +202,7 @@ wine_prefix_clone() {
     export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     _wine_server_start || exit 1
     if [ -n "$dpi" ]; then
-      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
+      _wine_tool reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
     fi
     wineserver -k
     wineserver -w
@@ -188,7 +212,7 @@ wine_prefix_clone() {
 
 wine_prefix_set_browser() {
   [ -n "${WINEPREFIX:-}" ] || { _wine_prefix_log "WINEPREFIX is not set"; return 1; }
-  wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  _wine_tool reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$1" /f >/dev/null 2>&1
 }
 
 wine_prefix_destroy() {
