@@ -4,8 +4,6 @@
 
 #include "app/wide_text.h"
 
-const void* LastRaiseAddress = nullptr;
-
 namespace {
 
 std::string SystemMessage(DWORD code) {

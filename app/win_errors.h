@@ -1,5 +1,6 @@
 // Error objects that the window side of the program raises, above all at
-// start-up, where they end in the fatal-fault box.
+// start-up, where they end in the fatal-fault box. Portable but for
+// RaiseLastOSError, so the reading of window descriptions builds anywhere.
 #pragma once
 
 #include <string>
@@ -29,7 +30,7 @@ public:
 
 // Where the most recent error of the window side was raised: the fatal-fault
 // box names that address. Null until something was raised.
-extern const void* LastRaiseAddress;
+inline const void* LastRaiseAddress = nullptr;
 
 // Throws `error` and records the caller's address first. Not inlined, so
 // that the return address is the raising call site.

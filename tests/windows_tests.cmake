@@ -18,7 +18,7 @@ add_library(e2e_window_driver STATIC e2e/window_driver.cpp)
 target_include_directories(e2e_window_driver PUBLIC ${CMAKE_SOURCE_DIR} ${E2E_DIR})
 target_compile_definitions(e2e_window_driver PUBLIC
   UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
-target_link_libraries(e2e_window_driver PUBLIC user32 gdi32 advapi32 version PRIVATE strict_warnings)
+target_link_libraries(e2e_window_driver PUBLIC user32 gdi32 advapi32 PRIVATE strict_warnings)
 
 # The driver as a command for the shell scripts that press real keys.
 add_executable(windriver e2e/windriver_cli.cpp)
@@ -33,6 +33,9 @@ set(E2E_ARGS
   --work-dir=${E2E_WORK}
   --record-browser=${E2E_DIR}/record-browser.sh)
 
+# Every test program runs under reap.sh, which ends what it leaves running.
+set(E2E_REAP bash ${E2E_DIR}/reap.sh)
+
 # The program seen from outside, at 96 dpi.
 add_executable(accuracy_e2e
   e2e/e2e_main.cpp
@@ -44,9 +47,9 @@ add_executable(accuracy_e2e
 target_link_libraries(accuracy_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
 add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
 # One CTest test per executable: under emulation each Wine process costs
-# about a CPU-minute, so GoogleTest runs them all in one process (its log
-# names each test). The results' decimal point needs a locale that has one.
-add_test(NAME accuracy_e2e COMMAND accuracy_e2e ${E2E_ARGS})
+# seconds, so GoogleTest runs them all in one process (its log names each
+# test). The results' decimal point needs a locale that has one.
+add_test(NAME accuracy_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_e2e> ${E2E_ARGS})
 set_tests_properties(accuracy_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 1800 LABELS e2e RESOURCE_LOCK wine_desktop)
 
@@ -64,7 +67,7 @@ set_tests_properties(e2e_prefix144_setup PROPERTIES
 set_tests_properties(e2e_prefix144_cleanup PROPERTIES
   FIXTURES_CLEANUP e2e_dpi144 TIMEOUT 120 LABELS e2e)
 add_test(NAME accuracy_dpi144_e2e
-  COMMAND env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all
+  COMMAND ${E2E_REAP} env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all
     wine $<TARGET_FILE:accuracy_dpi144_e2e> ${E2E_ARGS})
 set_tests_properties(accuracy_dpi144_e2e PROPERTIES
   FIXTURES_REQUIRED e2e_dpi144 TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
@@ -73,11 +76,12 @@ set_tests_properties(accuracy_dpi144_e2e PROPERTIES
 # which Wine never sends; run at 96 dpi and again in the 144 dpi prefix.
 add_executable(form_dpi_e2e e2e/form_dpi_test.cpp)
 target_link_libraries(form_dpi_e2e PRIVATE calculator_window e2e_window_driver GTest::gtest strict_warnings)
-add_test(NAME form_dpi_e2e_96 COMMAND form_dpi_e2e)
+add_test(NAME form_dpi_e2e_96
+  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
 set_tests_properties(form_dpi_e2e_96 PROPERTIES
   ENVIRONMENT "E2E_EXPECT_DPI=96" TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
 add_test(NAME form_dpi_e2e_144
-  COMMAND env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
+  COMMAND ${E2E_REAP} env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
 set_tests_properties(form_dpi_e2e_144 PROPERTIES
   ENVIRONMENT "E2E_EXPECT_DPI=144" FIXTURES_REQUIRED e2e_dpi144 TIMEOUT 300 LABELS e2e
   RESOURCE_LOCK wine_desktop)
@@ -87,7 +91,7 @@ set_tests_properties(form_dpi_e2e_144 PROPERTIES
 # gives a process the locale of its Unix environment, LC_ALL).
 foreach(locale C.UTF-8 ru_RU.UTF-8)
   add_test(NAME e2e_real_keys_${locale}
-    COMMAND bash ${E2E_DIR}/real_keys.sh $<TARGET_FILE:Accuracy> $<TARGET_FILE:windriver> ${locale})
+    COMMAND ${E2E_REAP} bash ${E2E_DIR}/real_keys.sh $<TARGET_FILE:Accuracy> $<TARGET_FILE:windriver> ${locale})
   set_tests_properties(e2e_real_keys_${locale} PROPERTIES
     TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
 endforeach()

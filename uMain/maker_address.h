@@ -2,4 +2,4 @@
 // click on it opens. Kept here only.
 #pragma once
 
-inline constexpr char16_t MakerAddress[] = u"https://relative-error.example.org/";
+inline constexpr char16_t MakerAddress[] = u"https://relerr.example/";

@@ -2,6 +2,7 @@
 
 #include "app/caught_faults.h"
 #include "app/fp_environment.h"
+#include "app/modal_scope.h"
 #include "app/resource_ids.h"
 #include "app/resource_texts.h"
 #include "app/ui/form.h"
@@ -127,7 +128,13 @@ LRESULT CALLBACK Control::Procedure(HWND window, UINT message, WPARAM wParam, LP
         control->handle_ = nullptr;
         return CallWindowProcW(system, window, message, wParam, lParam);
     }
-    return CatchFaults(control, LRESULT{0}, [&] { return control->HandleMessage(message, wParam, lParam); });
+    return CatchFaults(control, LRESULT{0}, [&]() -> LRESULT {
+        if (ModalScope::IsOpen() && ModalScope::IsInputMessage(message)) {
+            ModalScope::Defer(window, message, wParam, lParam);
+            return 0;
+        }
+        return control->HandleMessage(message, wParam, lParam);
+    });
 }
 
 SIZE MeasureText(HWND window, HFONT font, std::u16string_view text, TEXTMETRICW* metrics) {

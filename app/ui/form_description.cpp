@@ -20,7 +20,7 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& what) const { RaiseDescriptionError(resourceName_, line_, what); }
 
-    std::vector<Token> Tokenise(std::string_view line);
+    std::vector<Token> Tokenise(std::string_view line) const;
     void Statement(const std::vector<Token>& tokens);
     void ExpectCount(const std::vector<Token>& tokens, std::size_t count) const;
     int Integer(const Token& token) const;
@@ -39,7 +39,7 @@ private:
     std::vector<bool> haveBounds_;
 };
 
-std::vector<Token> Reader::Tokenise(std::string_view line) {
+std::vector<Token> Reader::Tokenise(std::string_view line) const {
     std::vector<Token> tokens;
     std::size_t i = 0;
     const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
@@ -273,7 +273,9 @@ void Reader::Check() const {
     if (!haveClient_) Fail("the form has no \"client\" size");
     if (!haveFont_) Fail("the form has no \"font\"");
     for (std::size_t i = 0; i < form_.controls.size(); ++i)
-        if (!haveBounds_[i]) Fail("control \"" + form_.controls[i].name + "\" has no \"bounds\"");
+        if (!haveBounds_[i])
+            RaiseDescriptionError(resourceName_, form_.controls[i].line,
+                                  "control \"" + form_.controls[i].name + "\" has no \"bounds\"");
 }
 
 FormDescription Reader::Read(std::string_view text) {

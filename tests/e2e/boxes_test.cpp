@@ -169,8 +169,7 @@ TEST(ExitTest, BrokenWindowDescriptionEndsInTheFatalBoxAndCodeOne) {
   ASSERT_TRUE(box->has_icon);
   EXPECT_GT(IconRedShare(box->icon), 0.25);
   EXPECT_TRUE(app->Running()) << "the program waits for the box";
-  HWND form = FindWindowW(FORM1_WINDOW_CLASS, nullptr);
-  EXPECT_TRUE(form == nullptr || !IsWindowVisible(form)) << "no calculator window is shown";
+  EXPECT_EQ(app->VisibleForm(), nullptr) << "no calculator window is shown";
   app->CloseBox(box->hwnd);
   EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(1));
 }

@@ -37,7 +37,7 @@ inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
 }
 
 // One calculator serves every test built on this fixture: under emulation
-// each Wine process costs about a CPU-minute. Each test begins with no box
+// each Wine process costs seconds. Each test begins with no box
 // open, both input fields empty, 00.0000 in both results and the focus in
 // edReal; the calculator is closed with WM_CLOSE at the end of the run,
 // which must end it with exit code 0.

@@ -30,9 +30,12 @@ expect() { # expect WHAT COMMAND...: the command must answer "ok"
   shift
   ask "$@" || fail "$what: $* answered '$reply'"
 }
-centre_of() { # screen coordinates of the centre of control $1
+centre_of() { # x and y: the screen coordinates of the centre of control $1
+  # (no subshell: the driver's descriptors are not passed to one)
+  local l t w h
   ask rect "$1"
-  echo "$reply" | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
+  read -r l t w h <<<"$reply"
+  x=$((l + w / 2)) y=$((t + h / 2))
 }
 
 sep=.
@@ -68,7 +71,7 @@ expect "edReal" wait-text 107 "4"
 expect "edGot" wait-text 108 "5.2"
 xdotool key Tab
 expect "focus after the second Tab" wait-focus 105
-read -r x y < <(centre_of 105)
+centre_of 105
 xdotool mousemove "$x" "$y" click 1
 expect "edR" wait-text 103 "30${sep}0000"
 expect "edAbs" wait-text 110 "01${sep}2000"
@@ -78,18 +81,20 @@ ask boxes
 [ -z "$reply" ] || fail "unexpected box: $reply"
 
 # A typed letter: one box with the check's message, closed with Enter.
+# Entered with Shift+Tab, the field's whole text is selected, so the letter
+# replaces it.
 xdotool type --delay 40 -- 'x'
 ask wait-box
 [ "$reply" = "$(printf 'Accuracy\tОшибка. Допускаются только цифры и одна точка')" ] ||
   fail "box after a letter: '$reply'"
 xdotool key Return
 expect "Enter closes the box" wait-no-box
-expect "edGot keeps the letter" wait-text 108 "5.2x"
+expect "edGot keeps the letter" wait-text 108 "x"
 expect "focus after the box" wait-focus 108
 
 # The link: pressed and released outside opens nothing; then a click opens
 # it. Each opening appends a line to the record.
-read -r x y < <(centre_of 111)
+centre_of 111
 xdotool mousemove "$x" "$y" mousedown 1 mousemove "$x" $((y - 60)) mouseup 1
 xdotool mousemove "$x" "$y" click 1
 for _ in $(seq 1 1500); do [ -s "$record" ] && break; sleep 0.2; done

@@ -24,12 +24,12 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 # One driver process answers every question (see windriver_cli.cpp).
 coproc DRV { WINEDEBUG=-all wine "$driver" serve 2>/dev/null; }
-drv() {
+drv() { # the answer in $reply (no subshell: the driver's descriptors are not passed to one)
   printf '%s\n' "$*" >&"${DRV[1]}"
   local line
   IFS= read -r line <&"${DRV[0]}"
   line=${line%$'\r'}
-  case $line in "ok "*) echo "${line#ok }" ;; *) echo "windriver: $* answered '$line'" >&2; return 1 ;; esac
+  case $line in "ok "*) reply=${line#ok } ;; *) echo "windriver: $* answered '$line'" >&2; return 1 ;; esac
 }
 
 LANG=C.UTF-8 LC_ALL=C.UTF-8 WINEDEBUG=-all wine "$exe" &
@@ -42,7 +42,7 @@ finish() {
 }
 trap finish EXIT
 
-drv wait-form >/dev/null
+drv wait-form
 xid=$(xdotool search --sync --onlyvisible --name '^Relative Error$' | head -1)
 xdotool windowfocus --sync "$xid"
 # The caret blinks; a still moment is enough for a picture.
@@ -51,9 +51,11 @@ import -window "$xid" "$out/window.png"
 xdotool type --delay 40 -- '4'
 xdotool key Tab
 xdotool type --delay 40 -- '5,2'
-read -r x y < <(drv rect 105 | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }')
+drv rect 105
+read -r l t w h <<<"$reply"
+x=$((l + w / 2)) y=$((t + h / 2))
 xdotool mousemove "$x" "$y" click 1
-drv wait-text 110 01.2000 >/dev/null
+drv wait-text 110 01.2000
 xdotool mousemove 0 0
 import -window "$xid" "$out/calculation.png"
 

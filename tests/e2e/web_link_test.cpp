@@ -16,7 +16,7 @@
 namespace e2e {
 namespace {
 
-constexpr wchar_t kMakerAddress[] = L"https://relative-error.example.org/";
+constexpr wchar_t kMakerAddress[] = L"https://relerr.example/";
 
 int CountProcesses(const wchar_t* exe_name) {
   int n = 0;

@@ -45,6 +45,17 @@ BOOL CALLBACK FindFormOfProcess(HWND w, LPARAM param) {
   return TRUE;
 }
 
+BOOL CALLBACK FindVisibleForm(HWND w, LPARAM param) {
+  auto* search = reinterpret_cast<FormSearch*>(param);
+  DWORD owner_pid = 0;
+  GetWindowThreadProcessId(w, &owner_pid);
+  if (owner_pid == search->pid && ClassName(w) == FORM1_WINDOW_CLASS && IsWindowVisible(w)) {
+    search->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CALLBACK CollectDialogs(HWND w, LPARAM param) {
   if (IsWindowVisible(w) && ClassName(w) == L"#32770")
     reinterpret_cast<std::vector<HWND>*>(param)->push_back(w);
@@ -360,6 +371,12 @@ HWND App::WaitForForm(Millis timeout) {
       },
       timeout);
   return form_;
+}
+
+HWND App::VisibleForm() const {
+  FormSearch search{pid(), nullptr};
+  EnumWindows(&FindVisibleForm, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 HWND App::Control(int id) const { return form_ ? GetDlgItem(form_, id) : nullptr; }

@@ -21,9 +21,11 @@ namespace e2e {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::milliseconds;
 
-// Generous defaults: under emulation a step can take a second or more.
-inline constexpr Millis kStartTimeout{60000};
-inline constexpr Millis kStepTimeout{20000};
+// Generous limits: where Wine runs under qemu's emulation a new process
+// takes seconds, more on a busy machine. A passing run never waits
+// them out.
+inline constexpr Millis kStartTimeout{300000};
+inline constexpr Millis kStepTimeout{60000};
 
 // Polls until cond() holds or timeout passes; returns the last cond().
 template <class Cond>
@@ -151,6 +153,8 @@ class App {
   // eleven controls; nullptr after the timeout.
   HWND WaitForForm(Millis timeout = kStartTimeout);
   HWND form() const { return form_; }
+  // A visible top-level "TForm1" window of this process, now; nullptr if none.
+  HWND VisibleForm() const;
   HWND Control(int id) const;
 
   // Focus of the calculator's thread (GetGUIThreadInfo).

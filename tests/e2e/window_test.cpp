@@ -68,10 +68,9 @@ TEST_F(WindowTest, LabelsSizeThemselvesToTheirCaption) {
     const SIZE want = MeasureCaption(GetText(c), p.font, 96);
     EXPECT_NEAR(got.width, want.cx, 1) << ToString(got);
     EXPECT_NEAR(got.height, want.cy, 1) << ToString(got);
-    if (p.id != IDC_LABEL6) {  // the address is the program's own choice
-      EXPECT_NEAR(got.width, p.box.width, p.box.width * kWineTahomaSlack) << ToString(got);
-      EXPECT_NEAR(got.height, p.box.height, 2) << ToString(got);
-    }
+    EXPECT_NEAR(got.width, p.box.width, p.box.width * kWineTahomaSlack) << ToString(got);
+    EXPECT_NEAR(got.height, p.box.height, 2) << ToString(got);
+    EXPECT_LE(got.left + got.width, ClientBox(app_->form()).width) << "cut off by the window";
   }
 }
 
@@ -101,11 +100,11 @@ TEST_F(WindowTest, TabWalksTheTabOrderAndShiftTabWalksItBack) {
   ASSERT_TRUE(app_->WaitForFocusId(IDC_EDREAL));
   for (int id : {IDC_EDGOT, IDC_BUTTON1, IDC_EDR, IDC_EDABS, IDC_EDREAL}) {
     PressKey(VK_TAB);
-    EXPECT_TRUE(app_->WaitForFocusId(id)) << "Tab: want ID " << id << ", focus on " << app_->FocusId();
+    ASSERT_TRUE(app_->WaitForFocusId(id)) << "Tab: want ID " << id << ", focus on " << app_->FocusId();
   }
   for (int id : {IDC_EDABS, IDC_EDR, IDC_BUTTON1, IDC_EDGOT, IDC_EDREAL}) {
     PressKey(VK_TAB, kShift);
-    EXPECT_TRUE(app_->WaitForFocusId(id))
+    ASSERT_TRUE(app_->WaitForFocusId(id))
         << "Shift+Tab: want ID " << id << ", focus on " << app_->FocusId();
   }
   EXPECT_TRUE(app_->Boxes().empty());

@@ -4,7 +4,7 @@
 //   windriver COMMAND [ARGS]   runs one command
 //   windriver serve            reads commands from standard input, one a line,
 //                              and answers each with one line: under emulation
-//                              a Wine process costs about a CPU-minute, so a
+//                              a Wine process costs seconds, so a
 //                              script keeps one driver for all its questions
 //
 // Commands (texts are UTF-8):
