@@ -41,12 +41,14 @@ public:
     const char* ClassName() const override { return "EMathError"; }
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Name is a class name, which cannot stand in parentheses.
 #define DECLARE_MATH_ERROR(Name)                                          \
     class Name : public EMathError {                                      \
     public:                                                               \
         using EMathError::EMathError;                                     \
         const char* ClassName() const override { return #Name; }          \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 DECLARE_MATH_ERROR(EInvalidOp);
 DECLARE_MATH_ERROR(EZeroDivide);

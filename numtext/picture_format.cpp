@@ -9,10 +9,12 @@
 namespace {
 
 constexpr int SignificantDigits = 18;
-constexpr Extended TenToThe18 = 1e18L;  // exact: 10^18 < 2^64
+constexpr Extended TenToThe17 = 1e17L;  // exact, as is 10^18 < 2^64
+constexpr Extended TenToThe18 = 1e18L;
 
 // 19728 / 65536 is just below log10(2), so e * 19728 >> 16 never overshoots
-// for positive e; the estimate is corrected below when it falls one short.
+// for positive e; the estimate is corrected below when it falls one short,
+// or, for negative e, when it overshoots by one.
 int EstimateDecimalExponent(int binaryExponent) { return ((binaryExponent * 19728) >> 16) + 1; }
 
 DecimalForm ZeroForm(std::int16_t exponent = 0) {
@@ -36,7 +38,7 @@ DecimalForm FinishForm(const char* digits, int count, int exponent, bool negativ
 }  // namespace
 
 DecimalForm ToDecimalForm(Extended value, int precision, int decimals) {
-    const ExtendedBits bits = BitsOf(value);
+    ExtendedBits bits = BitsOf(value);
     const bool negative = bits.negative();
 
     if (bits.biasedExponent() == 0) return ZeroForm();  // zeros and denormals
@@ -47,16 +49,32 @@ DecimalForm ToDecimalForm(Extended value, int precision, int decimals) {
         special.negative = infinity && negative;
         return special;
     }
+    if ((bits.significand >> 63) == 0) {
+        // An unnormal: the unit refuses it as an operand (invalid operation),
+        // so it is normalised first, exactly, to the number its bits denote.
+        if (bits.significand == 0) return ZeroForm();
+        const int shift = __builtin_clzll(bits.significand);
+        if (bits.biasedExponent() - shift <= 0) return ZeroForm();  // denormal range
+        bits.significand <<= shift;
+        bits.signExponent = static_cast<std::uint16_t>(bits.signExponent - shift);
+        value = ExtendedFromBits(bits.signExponent, bits.significand);
+    }
 
     int exponent = EstimateDecimalExponent(bits.biasedExponent() - ExtendedExponentBias);
     Extended m = RoundToInteger(ScaleByPowerOfTen(AbsoluteValue(value), SignificantDigits - exponent));
+    if (m < TenToThe17) {
+        // For a negative binary exponent the estimate can be one too high,
+        // which would leave a leading zero: scale again, one decade lower.
+        --exponent;
+        m = RoundToInteger(ScaleByPowerOfTen(AbsoluteValue(value), SignificantDigits - exponent));
+    }
     if (!(m < TenToThe18)) {
         // Rounding an integer again would change nothing: only a quotient needs it.
         m = RoundToInteger(Divide(m, 10));
         ++exponent;
     }
 
-    // m < 10^18 now; a low estimate of the exponent can leave a leading zero.
+    // 10^17 <= m < 10^18 now: eighteen digits, the first of them nonzero.
     std::uint64_t integer = Uint64FromIntegralExtended(m);
     char digits[SignificantDigits + 1] = {};
     for (int i = SignificantDigits - 1; i >= 0; --i) {

@@ -12,8 +12,10 @@
 //   +infinity -> "INF"     -infinity -> "-INF"     NaN -> "NAN"
 //
 // The text never exceeds 24 characters. Nothing here faults: infinities and
-// NaNs are recognised from their bits, denormals count as zero, and every
-// scaling stays in range. No allocation beyond the returned string.
+// NaNs are recognised from their bits, denormals count as zero, an unnormal
+// (integer bit clear; the unit never makes one) counts as the number its bits
+// denote, and every scaling stays in range. No allocation beyond the
+// returned string.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "numtext/result_text.h"
 
+#include <algorithm>
+
 #include "app/extended_ops.h"
 #include "numtext/decimal_reader.h"
 #include "numtext/format_settings.h"
@@ -14,9 +16,7 @@ bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e'; }
 // Under the conversion word nothing traps: an overflow or a scale beyond the
 // tables leaves an infinity, which counts as a failed conversion.
 Extended ReadNumber(std::u16string text, char16_t separator) {
-    for (char16_t& c : text) {
-        if (c == separator) c = u'.';
-    }
+    std::replace(text.begin(), text.end(), separator, u'.');
     TemporaryControlWord masked(ConversionControlWord);
     Extended value = 0;
     if (ParseDecimalText(text, value) != 0 || !IsFinite(value)) return 0;

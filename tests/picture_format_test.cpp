@@ -58,6 +58,14 @@ const PictureCase PictureCases[] = {
     {PositiveInfinity(), u"INF", u"INF"},
     {NegativeInfinity(), u"-INF", u"-INF"},
     {NaN(), u"NAN", u"NAN"},
+    // Unnormals (integer bit clear) are invalid operands to the unit: they
+    // must neither fault nor count as NaN, but read as the number they denote.
+    {ExtendedFromBits(0x4002, 0x4000000000000000ull), u"04.0000", u"04,0000"},  // 2^62 * 2^(3-63)
+    {ExtendedFromBits(0xC000, 0x6000000000000000ull), u"-01.5000", u"-01,5000"},
+    {ExtendedFromBits(0x4041, 0x0000000000000001ull), u"08.0000", u"08,0000"},  // 1 * 2^3
+    {ExtendedFromBits(0xC005, 0x0000000000000001ull), u"00.0000", u"00,0000"},  // -2^-57
+    {ExtendedFromBits(0x0001, 0x4000000000000000ull), u"00.0000", u"00,0000"},  // a denormal's value
+    {ExtendedFromBits(0x7FFE, 0x0000000000000000ull), u"00.0000", u"00,0000"},  // pseudo-zero
 };
 
 TEST(FormatPicture, WritesTheResultTextWithEitherSeparator) {
@@ -97,6 +105,10 @@ TEST(ToDecimalForm, RoundsTwiceAndDropsTrailingZeros) {
         {1E20L, 15, NoDecimalsLimit, "1", 21, false},
         {12345678901234567890123.0L, 15, NoDecimalsLimit, "123456789012346", 23, false},
         {0.1L, 18, NoDecimalsLimit, "1", 0, false},
+        // The exponent estimate is one too high for these binary exponents:
+        // the first digit must still be nonzero.
+        {0x1p-16374L, 15, NoDecimalsLimit, "860698404636696", -4929, false},
+        {-0x1p-16364L, 18, NoDecimalsLimit, "88135516634797664", -4926, true},
     };
     for (const auto& c : cases) {
         const DecimalForm form = ToDecimalForm(c.value, c.precision, c.decimals);
@@ -126,6 +138,7 @@ TEST(FormatGeneral, WritesFifteenDigitsAndAnExponent) {
     EXPECT_EQ("1.23456789012346E22", Utf8(FormatGeneral(12345678901234567890123.0L)));
     EXPECT_EQ("1.25E-5", Utf8(FormatGeneral(0.0000125L)));
     EXPECT_EQ("1E-4000", Utf8(FormatGeneral(1E-4000L)));
+    EXPECT_EQ("8.60698404636696E-4930", Utf8(FormatGeneral(0x1p-16374L)));  // no leading "0."
     EXPECT_EQ("0", Utf8(FormatGeneral(0.0L)));
 }
 

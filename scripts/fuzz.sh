@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the number core (fuzz/) with clang, ASan and
+# UBSan in build/fuzz, and runs each in turn for SECONDS (default 60) on a
+# copy of its seed corpus; prints the executions done. An input that breaks a
+# rule is saved in build/fuzz/findings/ and the script exits non-zero.
+#
+#   bash scripts/fuzz.sh        # 60 s per target
+#   bash scripts/fuzz.sh 600    # 10 minutes per target
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/fuzz
+seconds=${1:-60}
+case $seconds in
+  '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
+esac
+
+# clang and its runtime libraries (libFuzzer, the sanitizers); GoogleTest
+# because the root project looks for it when configured.
+needed=(cmake make clang libclang-rt-dev libgtest-dev)
+missing=()
+for p in "${needed[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "missing packages (${missing[*]}); run this script as root" >&2; exit 1; }
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON >/dev/null
+cmake --build "$build" --target fuzzers -j"$(nproc)"
+
+mkdir -p "$build/findings"
+# target, its seed folder, its largest input: a text may pass 4932 digits,
+# which overflows while the digits accumulate; a picture input is 10 or 11 bytes.
+targets=("parse_fuzz parse 8192" "picture_fuzz picture 11")
+summary=()
+failed=0
+for entry in "${targets[@]}"; do
+  read -r name seeds max_len <<<"$entry"
+  # The working corpus keeps what earlier runs found; the seeds are copied in.
+  corpus=$build/corpus/$seeds
+  mkdir -p "$corpus"
+  cp "$root/fuzz/corpus/$seeds/"* "$corpus/"
+  log=$build/$name.log
+  echo "== $name, ${seconds} s"
+  status=0
+  "$build/fuzz/$name" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$build/findings/$name-" >"$log" 2>&1 || status=$?
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  grep -E '^(broken rule|==[0-9]+==ERROR|SUMMARY)' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    echo "$name FAILED (exit $status); log: $log" >&2
+  fi
+  summary+=("$(printf '%-14s %6s s %14s executions%s' "$name" "$seconds" "${executions:-?}" \
+    "$([ "$status" -eq 0 ] || echo ', FAILED')")")
+done
+
+echo
+printf '%s\n' "${summary[@]}"
+exit "$failed"

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Static checks of the portable number core: clang-tidy (checks in .clang-tidy)
+# and cppcheck, over the files of the native build (app/fp_*, numtext/, the
+# core tests in tests/) and the fuzz targets in fuzz/. Exits non-zero on any
+# finding.
+#
+# Left out on purpose: the Windows-only code (app/ui/, uMain/, weblink/,
+# tests/e2e/ and the app/*.cpp that include windows.h). It does not build
+# natively, so there is no compile command to check it with. tools/ holds
+# Python only, and bench/ is measuring code outside this run.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}/lint
+jobs=$(nproc)
+
+needed=(cmake g++ make python3 libgtest-dev clang-tidy cppcheck)
+missing=()
+for p in "${needed[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "missing packages (${missing[*]}); run this script as root" >&2; exit 1; }
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Only the compile commands are needed, not a build.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+
+# The sources of the native build, less anything Windows-only that may enter it.
+mapfile -t sources < <(python3 - "$build/compile_commands.json" "$root" <<'EOF'
+import json, os, re, sys
+commands, root = sys.argv[1], sys.argv[2]
+windows_only = re.compile(r'^(app/ui/|uMain/|weblink/|tests/e2e/)')
+for entry in sorted({e['file'] for e in json.load(open(commands))}):
+    path = os.path.relpath(entry, root)
+    if windows_only.match(path):
+        continue
+    if re.match(r'^app/[^/]*\.cpp$', path) and 'windows.h' in open(entry, encoding='utf-8').read():
+        continue
+    print(path)
+EOF
+)
+fuzz_sources=(fuzz/parse_fuzz.cpp fuzz/picture_fuzz.cpp)
+cd "$root"
+echo "== lint: ${#sources[@]} files of the native build, ${#fuzz_sources[@]} fuzz targets"
+
+failed=0
+
+echo "== clang-tidy"
+tidy_log=$build/clang-tidy.log
+: >"$tidy_log"
+# One process per file, $jobs at a time; the count of suppressed warnings in
+# system headers goes to stderr and is dropped.
+printf '%s\n' "${sources[@]}" |
+  xargs -P "$jobs" -I{} sh -c 'clang-tidy -p "$1" --quiet "$2" 2>/dev/null || echo "clang-tidy failed on $2"' _ "$build" {} \
+  >>"$tidy_log"
+# The fuzz targets are built by clang only (scripts/fuzz.sh); the flags they need are these.
+for f in "${fuzz_sources[@]}"; do
+  clang-tidy --quiet "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" || echo "clang-tidy failed on $f" >>"$tidy_log"
+done
+if grep -qE 'warning:|error:|clang-tidy failed' "$tidy_log"; then
+  cat "$tidy_log"
+  failed=1
+else
+  echo "clean"
+fi
+
+echo "== cppcheck"
+# Each suppression names its file and why the finding is not one:
+#  constVariable, tests/fp_environment_test.cpp: the array is the output operand
+#    of fnstenv in asm, which cppcheck does not read.
+#  knownConditionTrueFalse, tests/power_tables_test.cpp: ++significand wraps to 0
+#    when all 64 bits are set; cppcheck does not follow the unsigned wrap.
+cppcheck_options=(
+  --enable=warning,style,performance,portability --std=c++20 --library=googletest
+  --inline-suppr --error-exitcode=1 --quiet -j"$jobs"
+  --template='{file}:{line}: {severity}: {message} [{id}]'
+  --suppress=missingIncludeSystem
+  --suppress="constVariable:*tests/fp_environment_test.cpp"
+  --suppress="knownConditionTrueFalse:*tests/power_tables_test.cpp"
+)
+cppcheck_files=()
+for f in "${sources[@]}"; do cppcheck_files+=(--file-filter="$root/$f"); done
+status=0
+cppcheck "${cppcheck_options[@]}" --project="$build/compile_commands.json" "${cppcheck_files[@]}" || status=1
+cppcheck "${cppcheck_options[@]}" -I"$root" "${fuzz_sources[@]}" || status=1
+if [ "$status" -ne 0 ]; then failed=1; else echo "clean"; fi
+
+exit "$failed"
