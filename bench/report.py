@@ -9,11 +9,17 @@ format_bench and calculation_bench, and instructions.txt with one line
 median CPU time of the repetitions; ratios compare the peer with ours as
 measured in the same run. The plot (parse time against text length, log-log)
 is drawn with ImageMagick's `convert`.
+
+When the folder also holds the Windows program's figures, they follow:
+startup.txt with one line "PROGRAM key=value..." per run of startup_probe
+(PROGRAM is floor or accuracy, in alternation), and windows_size.txt with
+"built BYTES", "stripped BYTES" and one "import DLL" line per imported DLL.
 """
 import collections
 import json
 import math
 import os
+import statistics
 import subprocess
 import sys
 
@@ -128,6 +134,81 @@ def targets(all_rows):
     ])
 
 
+# DLLs that every Windows 10 installation has in its system folder.
+SYSTEM_DLLS = {"advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
+               "ole32.dll", "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "uxtheme.dll",
+               "version.dll", "winmm.dll", "ws2_32.dll"}
+SIZE_LIMIT = 1024 * 1024
+# key in startup.txt, what it is, decimals shown
+STARTUP_FIGURES = [("startup_ms", "start-up to shown and idle, ms", 0),
+                   ("created_ms", "of which inside CreateProcessW, ms", 0),
+                   ("after_ms", "of which after CreateProcessW returned, ms", 0),
+                   ("peak_working_set_kib", "peak working set, KiB", 0),
+                   ("peak_pagefile_kib", "peak pagefile usage, KiB", 0),
+                   ("close_ms", "WM_CLOSE to exit, ms", 1),
+                   ("wall_s", "whole `wine startup_probe.exe PROGRAM`, s", 1)]
+
+
+def startup_runs(folder):
+    """program -> list of runs, each a dict figure -> value, in the order run."""
+    runs = collections.defaultdict(list)
+    # Only "\n" ends a line: a "\r" that a Windows program printed before its
+    # own "\n" may stand inside a line.
+    with open(os.path.join(folder, "startup.txt"), newline="\n") as f:
+        for line in f:
+            program, *pairs = line.split()
+            run = {k: float(v) for k, v in (pair.split("=") for pair in pairs)}
+            run["after_ms"] = run["startup_ms"] - run["created_ms"]
+            runs[program].append(run)
+    return runs
+
+
+def startup_table(runs):
+    """Medians of each program, and Accuracy's figure over the floor's, run by
+    run (each Accuracy run against the floor run just before it)."""
+    floor, ours = runs["floor"], runs["accuracy"]
+    lines = ["| figure (%d runs of each, alternating) | floor: empty window | Accuracy.exe "
+             "| Accuracy/floor, median of the runs' ratios (min to max) |" % min(len(floor), len(ours)),
+             "|---|--:|--:|--:|"]
+    ratios = {}
+    for key, what, digits in STARTUP_FIGURES:
+        pairs = [b[key] / a[key] for a, b in zip(floor, ours)]
+        ratios[key] = statistics.median(pairs)
+        lines.append("| %s | %s | %s | %.3f (%.3f to %.3f) |" % (
+            what, number(statistics.median(r[key] for r in floor), digits),
+            number(statistics.median(r[key] for r in ours), digits), ratios[key], min(pairs), max(pairs)))
+    return "\n".join(lines), ratios
+
+
+def size_figures(folder):
+    sizes, imports = {}, []
+    with open(os.path.join(folder, "windows_size.txt")) as f:
+        for line in f:
+            key, value = line.split()
+            if key == "import":
+                imports.append(value)
+            else:
+                sizes[key] = int(value)
+    return sizes, imports
+
+
+def windows_targets(ratios, sizes, imports):
+    def verdict(ok):
+        return "met" if ok else "MISSED"
+
+    foreign = [dll for dll in imports if dll.lower() not in SYSTEM_DLLS]
+    return "\n".join([
+        "- start-up within 10%% of the floor: %.3fx, %s" % (ratios["startup_ms"], verdict(ratios["startup_ms"] <= 1.1)),
+        "- peak memory within 10%% of the floor: working set %.3fx, pagefile %.3fx, %s" % (
+            ratios["peak_working_set_kib"], ratios["peak_pagefile_kib"],
+            verdict(max(ratios["peak_working_set_kib"], ratios["peak_pagefile_kib"]) <= 1.1)),
+        "- Accuracy.exe at most 1 MiB stripped: %s bytes (%s as built), %s" % (
+            number(sizes["stripped"]), number(sizes["built"]), verdict(sizes["stripped"] <= SIZE_LIMIT)),
+        "- system DLLs only: %s, %s" % (", ".join(imports),
+                                        "met" if not foreign else "MISSED (" + ", ".join(foreign) + ")"),
+    ])
+
+
 def plot(all_rows, path):
     """Parse time per text against length, both axes logarithmic, drawn by `convert` from MVG primitives."""
     long_rows = all_rows[1:1 + len(LONG_LENGTHS)]
@@ -178,6 +259,13 @@ def main():
     print(table(all_rows))
     print()
     print(targets(all_rows))
+    if os.path.exists(os.path.join(folder, "startup.txt")):
+        text, ratios = startup_table(startup_runs(folder))
+        sizes, imports = size_figures(folder)
+        print()
+        print(text)
+        print()
+        print(windows_targets(ratios, sizes, imports))
     if len(sys.argv) > 2:
         plot(all_rows, sys.argv[2])
         print("\nplot: " + sys.argv[2])

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Builds the benchmarks of the number core natively (Release) and runs them
-# all: timed runs with Google Benchmark, then instruction counts under
-# callgrind; prints one table and draws the parse-time plot.
+# Runs every benchmark and prints one report:
+#   1. the number core natively (Release): timed runs with Google Benchmark,
+#      then instruction counts under callgrind, and the parse-time plot;
+#   2. the Windows program as a whole: Accuracy.exe against an empty window
+#      (the floor), start-up time and peak memory under Wine, taken in
+#      alternation, and the size and imported DLLs of Accuracy.exe.
 # docs/performance.md records one run and explains the figures.
+# BENCH_STARTUP_RUNS sets the runs of each program (default 10).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
+windows_build=$root/build/bench-windows
 results=$build/results
 passes=200  # per callgrind case: instruction counts do not depend on it
+startup_runs=${BENCH_STARTUP_RUNS:-10}
 
 # What the benchmarks need: the compiler, GoogleTest (the root project looks
 # for it when configured), Google Benchmark, callgrind, and ImageMagick for
 # the plot. The calculator's own scripts need neither Google Benchmark nor
-# callgrind.
-needed=(cmake g++ make python3 libgtest-dev libbenchmark-dev valgrind imagemagick)
+# callgrind. The Windows part needs what scripts/test.sh installs (the mingw
+# toolchain, Wine, Xvfb) and GNU time.
+needed=(cmake g++ make python3 libgtest-dev libbenchmark-dev valgrind imagemagick time)
 missing=()
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -50,6 +57,54 @@ for case in $("$build/bench/instruction_counts" --list); do
   echo "$case $passes $inputs $total" | tee -a "$results/instructions.txt"
 done
 rm -f "$results/callgrind.out"
+
+echo "== the Windows program: build (as scripts/run.sh builds it) and size"
+cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DBUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$windows_build" --target benchmarks -j"$(nproc)"
+accuracy=$windows_build/Accuracy.exe
+floor=$windows_build/bench/empty_window.exe
+probe=$windows_build/bench/startup_probe.exe
+i686-w64-mingw32-strip -o "$results/Accuracy.stripped.exe" "$accuracy"
+{
+  echo "built $(stat -c %s "$accuracy")"
+  echo "stripped $(stat -c %s "$results/Accuracy.stripped.exe")"
+  i686-w64-mingw32-objdump -p "$accuracy" | sed -n 's/^\s*DLL Name: /import /p'
+} | tee "$results/windows_size.txt"
+
+echo "== start-up and peak memory under Wine, $startup_runs runs of each, alternating"
+# A throw-away prefix and a virtual display of our own, whatever display the
+# caller has: other Wine jobs on this machine keep theirs, and every run sees
+# the same screen with no window manager.
+# The prefix is a 64-bit one, where Wine's desktop process (explorer.exe) is
+# a native 64-bit program. In a 32-bit prefix it runs under qemu, where it
+# crashes seconds after it starts; every program's first window then starts
+# a new one, some 20 s that would fall inside the measured start-up.
+# shellcheck source=scripts/wine-prefix.sh
+source "$root/scripts/wine-prefix.sh"
+unset DISPLAY
+wine_i386_ready
+wine_display_start
+trap 'wine_prefix_destroy; wine_display_stop' EXIT
+WINE_PREFIX_ARCH=win64 wine_prefix_create "$(mktemp -d /tmp/bench-prefix.XXXXXX)"
+
+# One line per run: the probe's figures, then the wall time of the whole
+# `wine startup_probe.exe PROGRAM` as Linux sees it.
+probe_run() {
+  local name=$1 exe=$2 figures
+  figures=$(/usr/bin/time -f 'wall_s=%e' -o "$results/time.txt" wine "$probe" "Z:${exe//\//\\}" | tr -d '\r')
+  echo "$name $figures $(cat "$results/time.txt")"
+}
+# The first start after the prefix's creation reads everything from disk:
+# one unrecorded run of each.
+probe_run floor "$floor" >/dev/null
+probe_run accuracy "$accuracy" >/dev/null
+: >"$results/startup.txt"
+for _ in $(seq "$startup_runs"); do
+  probe_run floor "$floor" | tee -a "$results/startup.txt"
+  probe_run accuracy "$accuracy" | tee -a "$results/startup.txt"
+done
+rm -f "$results/time.txt"
 
 echo
 python3 "$root/bench/report.py" "$results" "$results/parse_time.png"
