@@ -51,7 +51,7 @@ add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
 # test). The results' decimal point needs a locale that has one.
 add_test(NAME accuracy_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_e2e> ${E2E_ARGS})
 set_tests_properties(accuracy_e2e PROPERTIES
-  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 1800 LABELS e2e RESOURCE_LOCK wine_desktop)
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # The program seen from outside in a prefix at 144 dpi.
 add_executable(accuracy_dpi144_e2e e2e/e2e_main.cpp e2e/dpi144_test.cpp)

@@ -131,7 +131,7 @@ struct CloseWay {
   void (*close)(App& app);
 };
 
-TEST(ExitTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
+TEST(ExitTest, ClosingTheWindowOrEndingTheSessionEndsTheProgramWithCodeZero) {
   // WM_CLOSE is how every calculator of this run ends, each checked there.
   const CloseWay ways[] = {
       {"SC_CLOSE", [](App& a) { a.PostToForm(WM_SYSCOMMAND, SC_CLOSE); }},
@@ -143,6 +143,17 @@ TEST(ExitTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
          a.PostToForm(WM_SYSCOMMAND, SC_MINIMIZE);
          ASSERT_TRUE(WaitFor([&] { return IsIconic(a.form()) != FALSE; }));
          a.PostToForm(WM_SYSCOMMAND, SC_CLOSE);
+       }},
+      // Log-off: the window agrees without asking, then ends at once when
+      // Windows confirms (posted: the program ends inside the handler).
+      {"end of the Windows session", [](App& a) {
+         DWORD_PTR agreed = 0;
+         ASSERT_TRUE(SendMessageTimeoutW(a.form(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                         SMTO_ABORTIFHUNG, static_cast<UINT>(kStepTimeout.count()),
+                                         &agreed));
+         EXPECT_EQ(agreed, static_cast<DWORD_PTR>(TRUE));
+         EXPECT_TRUE(a.Boxes().empty()) << "no question to the user";
+         a.PostToForm(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
        }},
   };
   for (const CloseWay& way : ways) {
