@@ -74,11 +74,6 @@ struct Pasting {
 
 // Pasted text does not pass the filter: a comma stays a comma.
 TEST_F(LiveCheckTest, PastedTextIsCheckedAsItIs) {
-  // Owning the clipboard crashes this test program later where Wine's
-  // 32-bit side runs under qemu (scripts/wine-prefix.sh sets this variable
-  // only there); every other check of the run would go down with it.
-  if (GetEnvironmentVariableW(L"QEMU_RESERVED_VA", nullptr, 0) != 0)
-    GTEST_SKIP() << "the clipboard crashes 32-bit Wine programs under qemu";
   const Pasting cases[] = {{L"1,5", 1}, {L" 42", 0}, {L"42 ", 1}, {L"2.5e-1", 0}};
   for (const Pasting& c : cases) {
     SCOPED_TRACE(Utf8(c.text));
