@@ -21,16 +21,9 @@ startup_runs=${BENCH_STARTUP_RUNS:-10}
 # the plot. The calculator's own scripts need neither Google Benchmark nor
 # callgrind. The Windows part needs what scripts/test.sh installs (the mingw
 # toolchain, Wine, Xvfb) and GNU time.
-needed=(cmake g++ make python3 libgtest-dev libbenchmark-dev valgrind imagemagick time)
-missing=()
-for p in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "missing packages (${missing[*]}); run this script as root" >&2; exit 1; }
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+install_packages cmake g++ make python3 libgtest-dev libbenchmark-dev valgrind imagemagick time
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON >/dev/null
 # Only the benchmark targets: scripts/test.sh builds and runs the tests.

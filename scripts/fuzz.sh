@@ -17,16 +17,9 @@ esac
 
 # clang and its runtime libraries (libFuzzer, the sanitizers); GoogleTest
 # because the root project looks for it when configured.
-needed=(cmake make clang libclang-rt-dev libgtest-dev)
-missing=()
-for p in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "missing packages (${missing[*]}); run this script as root" >&2; exit 1; }
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+install_packages cmake make clang libclang-rt-dev libgtest-dev
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON >/dev/null
 cmake --build "$build" --target fuzzers -j"$(nproc)"

@@ -9,16 +9,9 @@ build=${BUILD_DIR:-$root/build}/sanitize
 
 # The same toolchain as the ordinary native build; gcc's sanitizer runtimes
 # come with g++ itself.
-needed=(cmake g++ make libgtest-dev)
-missing=()
-for p in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "missing packages (${missing[*]}); run this script as root" >&2; exit 1; }
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+install_packages cmake g++ make libgtest-dev
 
 # -O1 keeps the build short and the reports readable; the frame pointer gives
 # ASan whole stacks.
