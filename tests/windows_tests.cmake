@@ -49,15 +49,9 @@ add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
 # One CTest test per executable: under emulation each Wine process costs
 # seconds, so GoogleTest runs them all in one process (its log names each
 # test). The results' decimal point needs a locale that has one.
-# Under qemu's emulation this program crashes at its first live-check case
-# (a SIGSEGV in the test process itself, not in the calculator), so it is
-# built always but run only on request until that is understood.
-option(ACCURACY_E2E_MESSAGE_TESTS "Run accuracy_e2e, the tests that drive the program by window messages" OFF)
-if(ACCURACY_E2E_MESSAGE_TESTS)
-  add_test(NAME accuracy_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_e2e> ${E2E_ARGS})
-  set_tests_properties(accuracy_e2e PROPERTIES
-    ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
-endif()
+add_test(NAME accuracy_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_e2e> ${E2E_ARGS})
+set_tests_properties(accuracy_e2e PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # The program seen from outside in a prefix at 144 dpi.
 add_executable(accuracy_dpi144_e2e e2e/e2e_main.cpp e2e/dpi144_test.cpp)

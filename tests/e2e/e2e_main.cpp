@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -129,6 +130,8 @@ class CloseSharedCalculator : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Unbuffered, so that the log of a run that dies shows how far it got.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   ::testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -130,10 +130,66 @@ struct AsyncSend::State {
   UINT msg;
   WPARAM wparam;
   std::wstring text;
-  bool with_text;
   std::atomic<bool> done{false};
   LRESULT result = 0;
 };
+
+namespace {
+
+// The answer's receiver owns one reference to the state: it may come after
+// the AsyncSend is gone, or never.
+using StateRef = std::shared_ptr<AsyncSend::State>;
+
+void CALLBACK TakeAnswer(HWND, UINT, ULONG_PTR data, LRESULT result) {
+  std::unique_ptr<StateRef> ref(reinterpret_cast<StateRef*>(data));
+  (*ref)->result = result;
+  (*ref)->done = true;
+}
+
+// Runs the messages that carry a pointer, one after the other, from its own
+// thread; its message queue is the queue of the sends to make.
+class PointerSender {
+ public:
+  static PointerSender& Instance() {
+    static PointerSender sender;
+    return sender;
+  }
+  bool Send(StateRef state) {
+    auto* ref = new StateRef(std::move(state));
+    if (tid_ && PostThreadMessageW(tid_, WM_APP, 0, reinterpret_cast<LPARAM>(ref))) return true;
+    delete ref;
+    return false;
+  }
+
+ private:
+  PointerSender() {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, &Run, ready, 0, &tid_);
+    if (thread) {
+      WaitForSingleObject(ready, INFINITE);
+      CloseHandle(thread);  // it lives as long as the process
+    } else {
+      tid_ = 0;
+    }
+    CloseHandle(ready);
+  }
+  static DWORD WINAPI Run(void* ready) {
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
+    SetEvent(static_cast<HANDLE>(ready));
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+      if (m.message != WM_APP) continue;
+      std::unique_ptr<StateRef> ref(reinterpret_cast<StateRef*>(m.lParam));
+      AsyncSend::State& s = **ref;
+      s.result = SendMessageW(s.hwnd, s.msg, s.wparam, reinterpret_cast<LPARAM>(s.text.c_str()));
+      s.done = true;
+    }
+    return 0;
+  }
+  DWORD tid_ = 0;
+};
+
+}  // namespace
 
 AsyncSend::AsyncSend(HWND hwnd, UINT msg, WPARAM wparam, std::wstring text_param,
                      bool with_text)
@@ -142,34 +198,31 @@ AsyncSend::AsyncSend(HWND hwnd, UINT msg, WPARAM wparam, std::wstring text_param
   state_->msg = msg;
   state_->wparam = wparam;
   state_->text = std::move(text_param);
-  state_->with_text = with_text;
-  auto* keep = new std::shared_ptr<State>(state_);
-  thread_ = CreateThread(nullptr, 0, &AsyncSend::Run, keep, 0, nullptr);
-  if (!thread_) {
-    delete keep;
+  if (with_text) {
+    if (!PointerSender::Instance().Send(state_)) state_->done = true;
+    return;
+  }
+  auto* ref = new StateRef(state_);
+  if (!SendMessageCallbackW(hwnd, msg, wparam, 0, &TakeAnswer, reinterpret_cast<ULONG_PTR>(ref))) {
+    delete ref;
     state_->done = true;
   }
 }
 
-DWORD WINAPI AsyncSend::Run(void* param) {
-  std::unique_ptr<std::shared_ptr<State>> holder(static_cast<std::shared_ptr<State>*>(param));
-  State& s = **holder;
-  LPARAM lparam = s.with_text ? reinterpret_cast<LPARAM>(s.text.c_str()) : 0;
-  s.result = SendMessageW(s.hwnd, s.msg, s.wparam, lparam);
-  s.done = true;
-  return 0;
-}
-
 AsyncSend::~AsyncSend() {
-  if (thread_) {
-    // A send still blocked by an open box must not hang the test run: the
-    // state is shared, so the thread may outlive this object.
-    WaitForSingleObject(thread_, static_cast<DWORD>(kStepTimeout.count()));
-    CloseHandle(thread_);
-  }
+  // A send still blocked by an open box must not hang the test run.
+  Wait();
 }
 
-bool AsyncSend::Done() const { return state_->done; }
+bool AsyncSend::Done() const {
+  if (!state_->done) {
+    // The answer to SendMessageCallbackW arrives while this thread looks
+    // at its queue.
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+  }
+  return state_->done;
+}
 
 bool AsyncSend::Wait(Millis timeout) const {
   return WaitFor([this] { return Done(); }, timeout);

@@ -3,9 +3,9 @@
 //
 // Messages that can open a modal box in the calculator (a character typed
 // into an input field, a button click, a text set into an input field) are
-// sent from a helper thread: a sent message returns only when its handling
-// is over, so "the send finished" marks the end of the handling, while a box
-// that opens meanwhile can still be seen and closed from the calling thread.
+// sent without waiting for them: a sent message is answered only when its
+// handling is over, so "the answer came" marks the end of the handling,
+// while a box that opens meanwhile can still be seen and closed.
 #pragma once
 
 #include <windows.h>
@@ -57,8 +57,12 @@ Box ClientBox(HWND hwnd);
 // The window's rectangle on the screen, frame included.
 Box ScreenBox(HWND hwnd);
 
-// A message sent from a helper thread; Done() tells whether the handling has
-// returned. The destructor waits for it, so close any box first.
+// A message sent without waiting; Done() tells whether the handling has
+// returned. Messages without a pointer go by SendMessageCallbackW, whose
+// answer this thread takes up while it polls Done(); WM_SETTEXT, which
+// carries one, goes through one long-lived sender thread. (A thread of its
+// own for each send made qemu's emulation of Wine crash the test program now
+// and then.) The destructor waits for the answer, so close any box first.
 class AsyncSend {
  public:
   AsyncSend(HWND hwnd, UINT msg, WPARAM wparam, std::wstring text_param = {},
@@ -70,11 +74,10 @@ class AsyncSend {
   bool Wait(Millis timeout = kStepTimeout) const;
   LRESULT Result() const;
 
+  struct State;  // shared with whatever delivers the answer
+
  private:
-  struct State;
-  static DWORD WINAPI Run(void* param);
   std::shared_ptr<State> state_;
-  HANDLE thread_ = nullptr;
 };
 
 // Which kind of window a box is, as Wine builds them: MessageBoxW's dialog
@@ -176,11 +179,11 @@ class App {
   // opens (the box stays open, its send is kept in `pending`).
   bool Type(int id, const std::wstring& chars,
             std::unique_ptr<AsyncSend>* pending = nullptr) const;
-  // Sends WM_SETTEXT from a helper thread; returns it unfinished when a box
+  // Sends WM_SETTEXT; returns it unfinished when a box
   // opens, else finished.
   std::unique_ptr<AsyncSend> SetText(int id, const std::wstring& text) const;
   std::wstring Text(int id) const { return GetText(Control(id)); }
-  // Clicks a button (BM_CLICK from a helper thread).
+  // Clicks a button (BM_CLICK, sent without waiting).
   std::unique_ptr<AsyncSend> Click(int id) const;
   // Presses the left mouse button on a control at (x, y) of its client area
   // and releases it at (rx, ry), both posted to the control.
