@@ -53,6 +53,19 @@ add_test(NAME accuracy_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_
 set_tests_properties(accuracy_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
+# The monkey: a seeded random walk of keys and clicks, checked step by step
+# against the number core. A short walk here; scripts/monkey.sh runs longer
+# ones.
+set(MONKEY_STEPS 2000 CACHE STRING "Steps of the monkey test in the test run")
+add_executable(accuracy_monkey e2e/e2e_main.cpp e2e/monkey_test.cpp)
+target_link_libraries(accuracy_monkey PRIVATE e2e_window_driver numcore GTest::gtest strict_warnings)
+add_dependencies(accuracy_monkey Accuracy)
+add_test(NAME accuracy_monkey
+  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_monkey> ${E2E_ARGS}
+    --monkey-seed=20261215 --monkey-steps=${MONKEY_STEPS})
+set_tests_properties(accuracy_monkey PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 1500 LABELS e2e RESOURCE_LOCK wine_desktop)
+
 # The program seen from outside in a prefix at 144 dpi.
 add_executable(accuracy_dpi144_e2e e2e/e2e_main.cpp e2e/dpi144_test.cpp)
 target_link_libraries(accuracy_dpi144_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "tests/plain_result_printer.h"
 
 namespace e2e {
 
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
   // Unbuffered, so that the log of a run that dies shows how far it got.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   ::testing::InitGoogleTest(&argc, argv);
+  testing_support::PlainResultPrinter::Install();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto eq = arg.find('=');

@@ -11,6 +11,7 @@
 #include "layout_oracle.h"
 #include "numtext/format_settings.h"
 #include "uMain/uMain.h"
+#include "tests/plain_result_printer.h"
 
 namespace e2e {
 namespace {
@@ -104,5 +105,6 @@ int main(int argc, char** argv) {
   StartFloatingPointEnvironment();
   ReadFormatSettings();
   ::testing::InitGoogleTest(&argc, argv);
+  testing_support::PlainResultPrinter::Install();
   return RUN_ALL_TESTS();
 }

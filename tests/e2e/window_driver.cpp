@@ -540,6 +540,45 @@ std::optional<OpenBox> App::FinishOrCollectBox(std::unique_ptr<AsyncSend> send) 
   return box;
 }
 
+void App::PostKey(HWND target, WORD vk) const {
+  const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  PostMessageW(target, WM_KEYDOWN, vk, static_cast<LPARAM>(1u | (scan << 16)));
+  PostMessageW(target, WM_KEYUP, vk, static_cast<LPARAM>(1u | (scan << 16) | 0xC0000000u));
+}
+
+std::optional<std::vector<OpenBox>> App::SettlePosted() const {
+  // The probe: a new text limit posted to a read-only result field, where
+  // no typing can meet it, read back by a sent EM_GETLIMITTEXT. Posted
+  // messages are taken in order, so once it has been taken so has all that
+  // was posted before it; a second quiet probe covers what those posted.
+  // A box's modal loop takes the probe too, and a box disables its owner
+  // before that loop runs.
+  HWND probe = Control(IDC_EDABS);
+  std::vector<OpenBox> boxes;
+  for (int quiet = 0; quiet < 2;) {
+    const WPARAM mark = 0x7FFF0000u + (++probes_ & 0xFFFFu);
+    if (!PostMessageW(probe, EM_SETLIMITTEXT, mark, 0)) return std::nullopt;
+    const bool taken = WaitFor([&] {
+      DWORD_PTR limit = 0;
+      return SendMessageTimeoutW(probe, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                                 &limit) &&
+             limit == mark;
+    });
+    if (!taken) return std::nullopt;
+    if (IsWindowEnabled(form_)) {
+      ++quiet;
+      continue;
+    }
+    quiet = 0;
+    auto box = WaitForBox();
+    if (!box) return std::nullopt;
+    boxes.push_back(*box);
+    if (!CloseBox(box->hwnd) || !WaitFor([&] { return IsWindowEnabled(form_) != FALSE; }))
+      return std::nullopt;
+  }
+  return boxes;
+}
+
 void App::PostToForm(UINT msg, WPARAM wparam, LPARAM lparam) const {
   PostMessageW(form_, msg, wparam, lparam);
 }

@@ -192,6 +192,17 @@ class App {
   // opens instead, closes it and returns its description.
   std::optional<OpenBox> FinishOrCollectBox(std::unique_ptr<AsyncSend> send) const;
 
+  // Posts a key's press and release to a control, as the system's queue
+  // hands them out: they pass the calculator's message loop (its keyboard
+  // interface, then TranslateMessage). No modifier key is held.
+  void PostKey(HWND target, WORD vk) const;
+  // Waits until the calculator's thread has taken every message posted to
+  // it so far, including those that their handling posted in turn (the
+  // WM_CHAR that TranslateMessage makes of a WM_KEYDOWN). A box that opens
+  // meanwhile is described, closed, and the wait goes on. Returns the
+  // boxes, or nullopt when the calculator stopped answering.
+  std::optional<std::vector<OpenBox>> SettlePosted() const;
+
   // Posts a message to the form (WM_CLOSE, WM_SYSCOMMAND...).
   void PostToForm(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) const;
   // Waits for the process to end; its exit code, or nullopt on timeout.
@@ -204,6 +215,7 @@ class App {
   App() = default;
   PROCESS_INFORMATION pi_{};
   HWND form_ = nullptr;
+  mutable unsigned probes_ = 0;
 };
 
 }  // namespace e2e

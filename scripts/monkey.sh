@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A long monkey test of the real window: a seeded random walk of key presses
+# and clicks (tests/e2e/monkey_test.cpp) under Wine, in a throw-away prefix
+# on a virtual display. The test run (scripts/test.sh) takes a short walk;
+# this one defaults to 20000 steps.
+#
+#   bash scripts/monkey.sh [STEPS [SEED]]    SEED defaults to a new one, printed
+#
+# A failure names the step and the seed; the same seed walks the same way.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+steps=${1:-20000}
+seed=${2:-$(( $(date +%s) % 1000000007 ))}
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build/windows" -j"$(nproc)" --target accuracy_monkey
+
+# shellcheck source=wine-prefix.sh
+source "$root/scripts/wine-prefix.sh"
+wine_i386_ready
+unset DISPLAY  # a display of its own, where no one else types
+wine_display_start
+trap 'wine_prefix_destroy; wine_display_stop' EXIT
+wine_prefix_create
+
+echo "== monkey: $steps steps, seed $seed"
+tests=$build/windows/tests
+# The calculator's results carry the locale's decimal separator; the walk
+# computes them in the same locale.
+LC_ALL=C.UTF-8 bash "$root/tests/e2e/reap.sh" wine "$tests/accuracy_monkey.exe" \
+  --accuracy-exe="$build/windows/Accuracy.exe" --monkey-steps="$steps" --monkey-seed="$seed"

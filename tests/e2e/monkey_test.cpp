@@ -1,0 +1,361 @@
+// A seeded random walk over the calculator's keyboard and button.
+//
+// Each step is one key or one click: a character typed into the focused
+// control (digits, point, comma, space, signs, e, other letters, Backspace,
+// Ctrl+V with a random text on the clipboard), Tab or Shift+Tab pressed on
+// the keyboard, Enter posted through the message loop, or a click of the
+// button. Every box that opens is recorded and closed. After each step the
+// calculator must still run and answer, and what it shows must be what this
+// program works out with the number core on its own:
+//   - a change of an input field's text gives one box exactly when the new
+//     text is not a number (or a reading fault, for its fault);
+//   - a press of the button gives the box or the results that the texts of
+//     the two fields call for, the previous results staying after a box;
+//   - nothing else touches the results, except that a result field re-writes
+//     its text when it gains or loses the focus.
+//
+//   accuracy_monkey.exe --accuracy-exe=PATH [--monkey-seed=N] [--monkey-steps=N]
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <sstream>
+
+#include "app/extended_ops.h"
+#include "app/fp_environment.h"
+#include "e2e_support.h"
+#include "numtext/decimal_reader.h"
+#include "numtext/format_settings.h"
+#include "numtext/result_text.h"
+
+namespace e2e {
+namespace {
+
+std::u16string U16(const std::wstring& s) { return {s.begin(), s.end()}; }
+std::wstring Wstr(const std::u16string& s) { return {s.begin(), s.end()}; }
+
+std::uint32_t NumberOption(const char* name, std::uint32_t fallback) {
+  const std::string text = Option(name);
+  return text.empty() ? fallback : static_cast<std::uint32_t>(std::stoul(text));
+}
+
+// What the number core says, under the calculator's control word.
+std::wstring FaultBoxText(const Exception& fault) {
+  std::wstring text = Wide(fault.Message());
+  if (text.empty() || text.back() != L'.') text += L'.';
+  return text;
+}
+
+// The box that a change of an input field to `text` must open, if any.
+std::optional<std::wstring> LiveCheckBox(const std::wstring& text) {
+  TemporaryControlWord word(CalculatorControlWord);
+  try {
+    Extended value = 0;
+    if (ParseDecimalText(U16(text), value) != 0) return kBadText;
+    return std::nullopt;
+  } catch (const Exception& fault) {
+    return FaultBoxText(fault);
+  }
+}
+
+struct Results {
+  std::wstring relative, absolute;
+  bool operator==(const Results&) const = default;
+};
+
+struct Press {
+  std::optional<std::wstring> box;
+  Results shown;
+};
+
+// A press of the button with these field texts while `shown` is displayed.
+Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text,
+                   const Results& shown) {
+  TemporaryControlWord word(CalculatorControlWord);
+  try {
+    Extended real = 0, got = 0;
+    if (ParseDecimalText(U16(real_text), real) != 0) return {kBadTrueValue, shown};
+    if (ParseDecimalText(U16(got_text), got) != 0) return {kBadMeasuredValue, shown};
+    const Extended relative = Multiply(Divide(AbsoluteValue(Subtract(got, real)), real), 100);
+    const Extended absolute = AbsoluteValue(Subtract(got, real));
+    Results next = shown;
+    if (auto text = TextForNewValue(U16(shown.relative), relative)) next.relative = Wstr(*text);
+    if (auto text = TextForNewValue(U16(shown.absolute), absolute)) next.absolute = Wstr(*text);
+    return {std::nullopt, next};
+  } catch (const Exception& fault) {
+    return {FaultBoxText(fault), shown};
+  }
+}
+
+std::wstring AfterFocusChange(const std::wstring& shown) {
+  TemporaryControlWord word(CalculatorControlWord);
+  return Wstr(TextAfterFocusChange(U16(shown)));
+}
+
+void PutOnClipboard(const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(mem);
+  SetClipboardData(CF_UNICODETEXT, mem);
+  CloseClipboard();
+}
+
+enum class Kind { kChar, kPaste, kTab, kShiftTab, kEnter, kClick };
+
+struct Step {
+  Kind kind;
+  wchar_t ch = 0;            // kChar
+  std::wstring clipboard;    // kPaste
+};
+Step Key(Kind kind) { return {kind, 0, {}}; }
+Step Char(wchar_t ch) { return {Kind::kChar, ch, {}}; }
+
+std::string Describe(const Step& s) {
+  switch (s.kind) {
+    case Kind::kChar: {
+      if (s.ch == L'\b') return "Backspace";
+      return "char " + Show(std::wstring(1, s.ch));
+    }
+    case Kind::kPaste: return "Ctrl+V of " + Show(s.clipboard);
+    case Kind::kTab: return "Tab";
+    case Kind::kShiftTab: return "Shift+Tab";
+    case Kind::kEnter: return "Enter";
+    case Kind::kClick: return "click on the button";
+  }
+  return "?";
+}
+
+// The walk's choices. Digits come most often, so that the fields hold
+// numbers much of the time; where a field's text is no number or has grown
+// long, Backspace comes more often, as a user would mend it.
+class Monkey {
+ public:
+  explicit Monkey(std::uint32_t seed) : rng_(seed) {}
+
+  Step Next(const std::wstring& focused_text) {
+    Step step = Choose(focused_text);
+    pasted_ = step.kind == Kind::kPaste;
+    return step;
+  }
+
+ private:
+  Step Choose(const std::wstring& focused_text) {
+    // A value is often computed with right after it is entered.
+    if (pasted_ && Below(3) == 0) return Key(Kind::kClick);
+    const auto length = static_cast<unsigned>(focused_text.size());
+    const bool rejected = LiveCheckBox(focused_text).has_value();
+    if ((rejected && length > 0 && Below(2) == 0) || Below(10) < std::min(length, 6u)) return Char(L'\b');
+    // An empty field often takes one of the texts that make faults.
+    if (length == 0 && Below(2) == 0) return {Kind::kPaste, 0, kEdgeTexts[Below(std::size(kEdgeTexts))]};
+    const unsigned roll = Below(100);
+    if (roll < 40) return Char(static_cast<wchar_t>(L'0' + Below(10)));
+    if (roll < 46) return Char(L'.');
+    if (roll < 49) return Char(L',');
+    if (roll < 51) return Char(L' ');
+    if (roll < 54) return Char(L'-');
+    if (roll < 55) return Char(L'+');
+    if (roll < 58) return Char(Below(2) ? L'e' : L'E');
+    if (roll < 60) return Char(static_cast<wchar_t>(L'a' + Below(26)));
+    if (roll < 69) return Char(L'\b');
+    if (roll < 73) return {Kind::kPaste, 0, ClipboardText()};
+    if (roll < 80) return Key(Kind::kTab);
+    if (roll < 84) return Key(Kind::kShiftTab);
+    if (roll < 90) return Key(Kind::kEnter);
+    return Key(Kind::kClick);
+  }
+
+  unsigned Below(unsigned n) { return static_cast<unsigned>(rng_() % n); }
+
+  // Zeros, the ends of the range and beyond, and texts that are no number.
+  static constexpr const wchar_t* kEdgeTexts[] = {
+      L"0",      L"-0",     L".",       L"e5",      L"0e9999",  L"1e4932", L"1e4933",
+      L"1e5000", L"1e5119", L"1e5120",  L"-1e5120", L"1e-4951", L"1e-4940", L"4e-4951",
+      L"1.18973149535723176502e4932",   L"3.6e-4951"};
+
+  std::wstring ClipboardText() {
+    static const wchar_t* const kTexts[] = {
+        L"",  L"1,5", L" 42", L"42 ",     L"2.5e-1", L"-7",      L"abc",   L"-",   L"1e",
+        L"e", L"100", L"0.0001", L"\uFF19", L"1\u00A0", L"99999999999999999999", L"1e5"};
+    const unsigned pick = Below(std::size(kTexts) + std::size(kEdgeTexts) + 6);
+    if (pick < std::size(kTexts)) return kTexts[pick];
+    if (pick < std::size(kTexts) + std::size(kEdgeTexts))
+      return kEdgeTexts[pick - std::size(kTexts)];
+    std::wstring digits;  // a random run of digits, sometimes with a point
+    const unsigned length = 1 + Below(20);
+    for (unsigned i = 0; i < length; ++i) digits += static_cast<wchar_t>(L'0' + Below(10));
+    if (Below(2)) digits.insert(Below(length + 1), 1, L'.');
+    return digits;
+  }
+
+  std::mt19937 rng_;
+  bool pasted_ = false;
+};
+
+class MonkeyTest : public CalculatorTest {
+ protected:
+  bool IsInput(int id) const { return id == IDC_EDREAL || id == IDC_EDGOT; }
+  bool IsResult(int id) const { return id == IDC_EDR || id == IDC_EDABS; }
+
+  Results Shown() const { return {app_->Text(IDC_EDR), app_->Text(IDC_EDABS)}; }
+
+  // A result field that the focus leaves or enters re-writes its text.
+  void FollowFocus(int from, int to) {
+    if (from == to) return;
+    for (int id : {from, to}) {
+      if (id == IDC_EDR) expected_.relative = AfterFocusChange(expected_.relative);
+      if (id == IDC_EDABS) expected_.absolute = AfterFocusChange(expected_.absolute);
+    }
+  }
+
+  // One step; returns the boxes it opened, or nullopt when the calculator
+  // stopped answering.
+  std::optional<std::vector<OpenBox>> Perform(const Step& step, int focus) {
+    HWND target = app_->Control(focus);
+    switch (step.kind) {
+      case Kind::kPaste:
+        PutOnClipboard(step.clipboard);
+        [[fallthrough]];
+      case Kind::kChar: {
+        const wchar_t ch = step.kind == Kind::kPaste ? wchar_t{0x16} : step.ch;
+        std::vector<OpenBox> boxes;
+        AsyncSend send(target, WM_CHAR, static_cast<WPARAM>(ch));
+        while (!send.Done()) {
+          if (!WaitFor([&] { return send.Done() || !app_->Boxes().empty(); })) return std::nullopt;
+          if (send.Done()) break;
+          auto box = app_->WaitForBox();
+          if (!box) return std::nullopt;
+          boxes.push_back(*box);
+          app_->CloseBox(box->hwnd);
+        }
+        return boxes;
+      }
+      case Kind::kTab:
+      case Kind::kShiftTab:
+        if (!MakeForeground(app_->form())) return std::nullopt;
+        PressKey(VK_TAB, step.kind == Kind::kShiftTab ? kShift : kNoModifier);
+        if (!WaitFor([&] { return app_->FocusId() != focus; })) return std::nullopt;
+        return app_->SettlePosted();
+      case Kind::kEnter:
+        app_->PostKey(target, VK_RETURN);
+        return app_->SettlePosted();
+      case Kind::kClick: {
+        auto send = app_->Click(IDC_BUTTON1);
+        std::vector<OpenBox> boxes;
+        if (auto box = app_->FinishOrCollectBox(std::move(send))) boxes.push_back(*box);
+        if (!app_->Boxes().empty()) return std::nullopt;
+        return boxes;
+      }
+    }
+    return std::nullopt;
+  }
+
+  Results expected_;
+};
+
+std::vector<std::wstring> TextsOf(const std::vector<OpenBox>& boxes) {
+  std::vector<std::wstring> texts;
+  for (const OpenBox& b : boxes) texts.push_back(b.text);
+  return texts;
+}
+
+std::string ShowAll(const std::vector<std::wstring>& texts) {
+  std::string out = "[";
+  for (const auto& t : texts) out += (out.size() > 1 ? ", " : "") + Show(t);
+  return out + "]";
+}
+
+TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
+  const std::uint32_t seed = NumberOption("monkey-seed", 1);
+  const std::uint32_t steps = NumberOption("monkey-steps", 2000);
+  std::printf("monkey: seed %u, %u steps\n", seed, steps);
+  ReadFormatSettings();  // the calculator's locale is this process's
+  Monkey monkey(seed);
+  expected_ = Shown();
+  // What the walk met, for its log line.
+  unsigned presses = 0, results = 0, unreadable = 0, faults = 0, rejections = 0, read_faults = 0;
+
+  for (std::uint32_t n = 1; n <= steps; ++n) {
+    const int focus = app_->FocusId();
+    const std::wstring real_before = app_->Text(IDC_EDREAL), got_before = app_->Text(IDC_EDGOT);
+    const std::wstring focused_before =
+        focus == IDC_EDREAL ? real_before : focus == IDC_EDGOT ? got_before : L"";
+    const Step step = monkey.Next(focused_before);
+    std::ostringstream where;
+    where << "step " << n << " of seed " << seed << ": " << Describe(step) << " in control "
+          << focus << ", fields " << Show(real_before) << " " << Show(got_before);
+    SCOPED_TRACE(where.str());
+    ASSERT_TRUE(focus == IDC_EDREAL || focus == IDC_EDGOT || focus == IDC_BUTTON1 ||
+                IsResult(focus))
+        << "the focus is on no control of the calculator";
+
+    const bool press =
+        step.kind == Kind::kClick || (step.kind == Kind::kEnter && focus == IDC_BUTTON1);
+    // A click takes the focus to the button first.
+    if (step.kind == Kind::kClick) FollowFocus(focus, IDC_BUTTON1);
+    std::vector<std::wstring> want_boxes;
+    if (press) {
+      const Press outcome = PressOutcome(real_before, got_before, expected_);
+      if (outcome.box) want_boxes.push_back(*outcome.box);
+      expected_ = outcome.shown;
+      ++presses;
+    }
+
+    const auto boxes = Perform(step, focus);
+    ASSERT_TRUE(app_->Running()) << "the calculator ended";
+    ASSERT_TRUE(boxes) << "the calculator stopped answering";
+    ASSERT_TRUE(app_->Boxes().empty()) << "a box stayed open";
+    const std::vector<std::wstring> got_boxes = TextsOf(*boxes);
+
+    const int focus_after = app_->FocusId();
+    const std::wstring real_after = app_->Text(IDC_EDREAL), got_after = app_->Text(IDC_EDGOT);
+    if (step.kind == Kind::kTab || step.kind == Kind::kShiftTab || step.kind == Kind::kClick)
+      FollowFocus(step.kind == Kind::kClick ? IDC_BUTTON1 : focus, focus_after);
+    else
+      ASSERT_EQ(focus_after, focus) << "the focus moved";
+
+    if (press) {
+      ASSERT_EQ(ShowAll(got_boxes), ShowAll(want_boxes));
+      ASSERT_EQ(real_after, real_before);
+      ASSERT_EQ(got_after, got_before);
+      if (want_boxes.empty())
+        ++results;
+      else if (want_boxes[0] == kBadTrueValue || want_boxes[0] == kBadMeasuredValue)
+        ++unreadable;
+      else
+        ++faults;
+    } else if (IsInput(focus) && (step.kind == Kind::kChar || step.kind == Kind::kPaste)) {
+      const std::wstring& before = focus == IDC_EDREAL ? real_before : got_before;
+      const std::wstring& after = focus == IDC_EDREAL ? real_after : got_after;
+      std::vector<std::wstring> rejected;
+      if (auto box = LiveCheckBox(after)) rejected.push_back(*box);
+      // An unchanged text may still have been replaced (the same character
+      // over a selection of it): it is checked, or not, but never twice.
+      if (after != before || !got_boxes.empty()) {
+        ASSERT_EQ(ShowAll(got_boxes), ShowAll(rejected)) << "field now " << Show(after);
+      }
+      for (const std::wstring& box : got_boxes) ++(box == kBadText ? rejections : read_faults);
+      if (step.kind == Kind::kChar && (step.ch == L',' || step.ch == L' ')) {
+        auto count = [&](const std::wstring& t) { return std::count(t.begin(), t.end(), step.ch); };
+        ASSERT_LE(count(after), count(before)) << "a typed comma or space reached the field";
+      }
+    } else {
+      ASSERT_EQ(ShowAll(got_boxes), "[]");
+      ASSERT_EQ(real_after, real_before);
+      ASSERT_EQ(got_after, got_before);
+    }
+    const Results shown = Shown();
+    ASSERT_EQ(Utf8(shown.relative), Utf8(expected_.relative)) << "edR";
+    ASSERT_EQ(Utf8(shown.absolute), Utf8(expected_.absolute)) << "edAbs";
+  }
+  std::printf(
+      "monkey: %u steps passed; %u presses: %u results, %u unreadable inputs, %u faults; "
+      "live check: %u rejected texts, %u reading faults\n",
+      steps, presses, results, unreadable, faults, rejections, read_faults);
+}
+
+}  // namespace
+}  // namespace e2e
