@@ -67,12 +67,19 @@ Application::Application() {
     theApplication = this;
 }
 
-Application::~Application() {
+Application::~Application() { ShutDown(); }
+
+void Application::ShutDown() {
+    // The reverse of start-up: the forms, then the application object (its
+    // hidden window, then OLE), then COM, whose start-up hook came first.
     DestroyForms();
-    if (comInitialized_) CoUninitialize();
     theApplication = nullptr;
     Form::SetOwnerOfNewForms(nullptr);
     if (handle_) DestroyWindow(handle_);
+    handle_ = nullptr;
+    ole_.End();
+    if (comInitialized_) CoUninitialize();
+    comInitialized_ = false;
 }
 
 void Application::Initialize() {
@@ -122,11 +129,7 @@ void Application::DestroyForms() {
 void Application::EndSessionNow() {
     // Windows may end the process as soon as this message returns: shut
     // down here, in the order of a normal end.
-    DestroyForms();
-    if (comInitialized_) CoUninitialize();
-    theApplication = nullptr;
-    if (handle_) DestroyWindow(handle_);
-    ole_.End();
+    ShutDown();
     ExitProcess(0);
 }
 

@@ -54,9 +54,11 @@ private:
     void AddForm(std::unique_ptr<Form> form);
     void HandleOneMessage(MSG& message);
     void DestroyForms();
+    void ShutDown();
     [[noreturn]] void EndSessionNow();
 
-    // OLE for this thread, ended last (also when the constructor fails).
+    // OLE for this thread, ended after the hidden window (and also when the
+    // constructor fails).
     struct OleSession {
         OleSession();
         ~OleSession();

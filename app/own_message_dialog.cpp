@@ -53,7 +53,7 @@ void LayOut(HWND dialog, DialogState& state) {
     GetTextMetricsW(dc, &font);
     RECT text{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
     DrawTextW(dc, state.text.c_str(), static_cast<int>(state.text.size()), &text,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SIZE ok{};
     GetTextExtentPoint32W(dc, state.okCaption.c_str(), static_cast<int>(state.okCaption.size()), &ok);
     SelectObject(dc, previous);
@@ -65,7 +65,8 @@ void LayOut(HWND dialog, DialogState& state) {
     const int clientWidth = std::max<int>(text.right, buttonWidth) + 2 * margin;
     const int clientHeight = 3 * margin + text.bottom + buttonHeight;
 
-    CreateChild(dialog, L"STATIC", state.text, SS_LEFT, -1,
+    // The text as it is: an "&" in it is no access key.
+    CreateChild(dialog, L"STATIC", state.text, SS_LEFT | SS_NOPREFIX, -1,
                 RECT{margin, margin, margin + text.right, margin + text.bottom}, state.font);
     const int buttonLeft = (clientWidth - buttonWidth) / 2;
     const int buttonTop = 2 * margin + text.bottom;

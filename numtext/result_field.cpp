@@ -14,7 +14,10 @@ ResultField::ResultField(Form& form, const ControlDescription& description, int 
                               "\"" + description.name + "\" must be read-only");
 }
 
-void ResultField::AfterCreate() { SetText(ResultTextOf(0)); }
+void ResultField::AfterCreate() {
+    EditField::AfterCreate();
+    SetText(ResultTextOf(0));
+}
 
 void ResultField::SetValue(Extended value) {
     if (const auto text = TextForNewValue(Text(), value)) SetText(*text);

@@ -27,6 +27,12 @@ DWORD EditField::Style() const {
            (Description().readOnly ? ES_READONLY : 0);
 }
 
+void EditField::AfterCreate() {
+    // No limit of our own on the text's length: 0 lifts the control's
+    // default one (about 32 K characters) to the most it can hold.
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
+
 void EditField::Measure() {
     TEXTMETRICW metrics{};
     MeasureText(Handle(), FontHandle(), u"", &metrics);

@@ -21,6 +21,7 @@ protected:
     DWORD Style() const override;
     DWORD ExtendedStyle() const override { return WS_EX_CLIENTEDGE; }
     virtual DWORD Alignment() const { return ES_LEFT; }
+    void AfterCreate() override;
     void Measure() override;
     void Entered(bool byMouse) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -85,6 +85,15 @@ TEST_F(LiveCheckTest, PastedTextIsCheckedAsItIs) {
   }
 }
 
+// The input fields set no limit of their own: a pasted text longer than
+// the edit control's default limit (about 32 K characters) arrives whole.
+TEST_F(LiveCheckTest, AFieldTakesATextLongerThanTheEditControlsDefaultLimit) {
+  const std::wstring zeros(40000, L'0');
+  Clear(IDC_EDGOT);
+  EXPECT_TRUE(Paste(IDC_EDGOT, zeros).empty()) << "forty thousand zeros are a number";
+  EXPECT_EQ(app_->Text(IDC_EDGOT).size(), zeros.size());
+}
+
 TEST_F(LiveCheckTest, TheFieldsAreJudgedIndependently) {
   EXPECT_EQ(TypeCollectingBoxes(IDC_EDGOT, L"x").size(), 1u);
   EXPECT_TRUE(TypeCollectingBoxes(IDC_EDREAL, L"5").empty());
