@@ -1,8 +1,6 @@
 // The keystroke filter and the live check of the two input fields.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "e2e_support.h"
 
 namespace e2e {
@@ -18,13 +16,7 @@ class LiveCheckTest : public CalculatorTest {
   }
   // Puts text on the clipboard and sends WM_PASTE to the field.
   std::vector<OpenBox> Paste(int id, const std::wstring& text) {
-    EXPECT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(mem);
-    SetClipboardData(CF_UNICODETEXT, mem);
-    CloseClipboard();
+    EXPECT_TRUE(PutOnClipboard(text));
     std::vector<OpenBox> boxes;
     auto send = std::make_unique<AsyncSend>(app_->Control(id), WM_PASTE, 0);
     WaitFor([&] { return send->Done() || !app_->Boxes().empty(); });

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -92,16 +91,6 @@ Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text,
 std::wstring AfterFocusChange(const std::wstring& shown) {
   TemporaryControlWord word(CalculatorControlWord);
   return Wstr(TextAfterFocusChange(U16(shown)));
-}
-
-void PutOnClipboard(const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  std::memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  GlobalUnlock(mem);
-  SetClipboardData(CF_UNICODETEXT, mem);
-  CloseClipboard();
 }
 
 enum class Kind { kChar, kPaste, kTab, kShiftTab, kEnter, kClick };
@@ -217,7 +206,7 @@ class MonkeyTest : public CalculatorTest {
     HWND target = app_->Control(focus);
     switch (step.kind) {
       case Kind::kPaste:
-        PutOnClipboard(step.clipboard);
+        if (!PutOnClipboard(step.clipboard)) return std::nullopt;
         [[fallthrough]];
       case Kind::kChar: {
         const wchar_t ch = step.kind == Kind::kPaste ? wchar_t{0x16} : step.ch;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "uMain/control_ids.h"
 
@@ -369,6 +370,22 @@ void PressKey(WORD vk, unsigned modifiers) {
   for (int m = 2; m >= 0; --m)
     if (modifiers & (1u << m)) key(mods[m], true);
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+bool PutOnClipboard(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  bool put = false;
+  if (void* p = mem ? GlobalLock(mem) : nullptr) {
+    std::memcpy(p, text.c_str(), bytes);
+    GlobalUnlock(mem);
+    put = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+  }
+  if (!put && mem) GlobalFree(mem);
+  CloseClipboard();
+  return put;
 }
 
 bool MakeForeground(HWND hwnd) {

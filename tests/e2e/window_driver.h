@@ -132,6 +132,8 @@ double IconRedShare(HWND icon);
 // it goes to the foreground window's focused control.
 enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kAlt = 2, kControl = 4 };
 void PressKey(WORD vk, unsigned modifiers = kNoModifier);
+// Puts text on the clipboard as CF_UNICODETEXT; false if it is not there.
+bool PutOnClipboard(const std::wstring& text);
 // Brings a window to the foreground and waits until it is there.
 bool MakeForeground(HWND hwnd);
 
