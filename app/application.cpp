@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <ole2.h>
 
 #include "app/application_title.h"
@@ -111,8 +112,9 @@ void Application::HandleOneMessage(MSG& message) {
         return;
     }
     CatchFaults(this, 0, [&] {
-        for (const auto& form : forms_)
-            if (form->PreTranslateMessage(message)) return 0;
+        if (std::any_of(forms_.begin(), forms_.end(),
+                        [&](const auto& form) { return form->PreTranslateMessage(message); }))
+            return 0;
         TranslateMessage(&message);
         DispatchMessageW(&message);
         return 0;

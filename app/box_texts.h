@@ -28,7 +28,7 @@ inline std::u16string HexAddress(std::uint32_t address) {
 // (a "%p" argument is already a HexAddress). Other characters stay.
 inline std::u16string FillFormat(std::u16string_view format, std::initializer_list<std::u16string_view> arguments) {
     std::u16string result;
-    auto next = arguments.begin();
+    const auto* next = arguments.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == u'%' && i + 1 < format.size() && (format[i + 1] == u's' || format[i + 1] == u'p')) {
             if (next != arguments.end()) result += *next++;

@@ -20,9 +20,10 @@ constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
 // A template with no controls; they are made when the text has been measured.
 struct alignas(4) EmptyTemplate {
     DLGTEMPLATE header;
-    WORD menu;
-    WORD windowClass;
-    WORD title;
+    // Read by the system, which finds them behind the header: all three 0.
+    WORD menu;         // cppcheck-suppress unusedStructMember
+    WORD windowClass;  // cppcheck-suppress unusedStructMember
+    WORD title;        // cppcheck-suppress unusedStructMember
 };
 
 HWND CreateChild(HWND dialog, const wchar_t* windowClass, const std::wstring& text, DWORD style, int id,

@@ -13,6 +13,7 @@
 
 class ResultField : public EditField {
 public:
+    // cppcheck-suppress duplInheritedMember ; each kind names itself, hiding its base's name on purpose
     static constexpr std::string_view Kind = "result";
     // The description gives the picture, which must be the result picture.
     ResultField(Form& form, const ControlDescription& description, int id);

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Static checks of the portable number core: clang-tidy (checks in .clang-tidy)
-# and cppcheck, over the files of the native build (app/fp_*, numtext/, the
-# core tests in tests/) and the fuzz targets in fuzz/. Exits non-zero on any
-# finding.
-#
-# Left out on purpose: the Windows-only code (app/ui/, uMain/, weblink/,
-# tests/e2e/ and the app/*.cpp that include windows.h). It does not build
-# natively, so there is no compile command to check it with. tools/ holds
-# Python only, and bench/ is measuring code outside this run.
+# Static checks: clang-tidy (checks in .clang-tidy) and cppcheck over
+#   - the portable number core, its tests and the fuzz targets, with the
+#     compile commands of the native build;
+#   - the Windows-only code (app/ui/, uMain/, weblink/, the result field,
+#     the app/*.cpp that include windows.h, tests/e2e/), with the compile
+#     commands of the mingw cross build and clang aimed at the same target.
+# Exits non-zero on any finding. tools/ holds Python only, and bench/ is
+# measuring code outside this run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,10 +15,13 @@ jobs=$(nproc)
 
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-install_packages cmake g++ make python3 libgtest-dev clang-tidy cppcheck
+install_packages cmake g++ make python3 libgtest-dev clang-tidy cppcheck g++-mingw-w64-i686
 
 # Only the compile commands are needed, not a build.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+windows_build=$build-windows
+cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
 # The sources of the native build, less anything Windows-only that may enter it.
 mapfile -t sources < <(python3 - "$build/compile_commands.json" "$root" <<'EOF'
@@ -36,8 +38,34 @@ for entry in sorted({e['file'] for e in json.load(open(commands))}):
 EOF
 )
 fuzz_sources=(fuzz/parse_fuzz.cpp fuzz/picture_fuzz.cpp)
+# The Windows-only sources of the cross build (what the native build has
+# is checked above already).
+mapfile -t windows_sources < <(python3 - "$windows_build/compile_commands.json" "$root" "${sources[@]}" <<'EOF'
+import json, os, sys
+commands, root, native = sys.argv[1], sys.argv[2], set(sys.argv[3:])
+for entry in sorted({e['file'] for e in json.load(open(commands))}):
+    path = os.path.relpath(entry, root)
+    if not path.startswith('..') and path not in native and 'googletest' not in path:
+        print(path)
+EOF
+)
 cd "$root"
-echo "== lint: ${#sources[@]} files of the native build, ${#fuzz_sources[@]} fuzz targets"
+echo "== lint: ${#sources[@]} files of the native build, ${#fuzz_sources[@]} fuzz targets," \
+  "${#windows_sources[@]} Windows-only files"
+
+# clang reads the cross build's commands as a mingw compiler would: the same
+# target, and the C++ headers of the mingw g++ that builds the program.
+mingw_cxx=$(ls -d /usr/lib/gcc/i686-w64-mingw32/*-posix/include/c++ | head -n1)
+windows_tidy_args=(
+  -p "$windows_build"
+  --extra-arg=--target=i686-w64-mingw32
+  "--extra-arg=-isystem$mingw_cxx" "--extra-arg=-isystem$mingw_cxx/i686-w64-mingw32"
+  "--extra-arg=-isystem$mingw_cxx/backward"
+  # Window messages carry handles and pointers in integer parameters by
+  # design (LPARAM, LRESULT); every Win32 file would be flagged.
+  --checks=-performance-no-int-to-ptr
+  "--header-filter=/(app|app/ui|numtext|tests|tests/e2e|uMain|weblink)/[^/]*\.h$"
+)
 
 failed=0
 
@@ -53,6 +81,9 @@ printf '%s\n' "${sources[@]}" |
 for f in "${fuzz_sources[@]}"; do
   clang-tidy --quiet "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" || echo "clang-tidy failed on $f" >>"$tidy_log"
 done
+printf '%s\n' "${windows_sources[@]}" |
+  xargs -P "$jobs" -I{} sh -c 'f=$1; shift; clang-tidy "$@" "$f" 2>/dev/null || echo "clang-tidy failed on $f"' _ {} \
+    --quiet "${windows_tidy_args[@]}" >>"$tidy_log"
 if grep -qE 'warning:|error:|clang-tidy failed' "$tidy_log"; then
   cat "$tidy_log"
   failed=1
@@ -79,6 +110,9 @@ for f in "${sources[@]}"; do cppcheck_files+=(--file-filter="$root/$f"); done
 status=0
 cppcheck "${cppcheck_options[@]}" --project="$build/compile_commands.json" "${cppcheck_files[@]}" || status=1
 cppcheck "${cppcheck_options[@]}" -I"$root" "${fuzz_sources[@]}" || status=1
+# The Windows-only files, with Windows' declarations of the API.
+cppcheck "${cppcheck_options[@]}" --library=windows --platform=win32W -D_WIN32 -DUNICODE -D_UNICODE \
+  -I"$root" -I"$root/tests/e2e" "${windows_sources[@]}" || status=1
 if [ "$status" -ne 0 ]; then failed=1; else echo "clean"; fi
 
 exit "$failed"

@@ -43,10 +43,13 @@ public:
     std::u16string Text() const;
     void SetText(std::u16string_view text);
 
-    // Events that a description may bind; false when this kind has no such event.
+    // Events that a description may bind; false when this kind has no such
+    // event. By value: the kinds that have the event keep it by moving it.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual bool BindClick(NotifyEvent) { return false; }
     virtual bool BindChange(NotifyEvent) { return false; }
     virtual bool BindKeyPress(KeyPressEvent) { return false; }
+    // NOLINTEND(performance-unnecessary-value-param)
 
     // Makes the window at the form's density. The form calls it once for
     // each control, in the order of the description.

@@ -146,9 +146,10 @@ void Form::MakeWindow() {
     AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExtendedStyle);
     {
         GuardedWindowCreation guard;
-        CreateWindowExW(FormExtendedStyle, windowClass_.c_str(), AsWide(description_.caption.c_str()), FormStyle,
+        // The procedure keeps the handle (handle_) from the first message on.
+        static_cast<void>(CreateWindowExW(FormExtendedStyle, windowClass_.c_str(), AsWide(description_.caption.c_str()), FormStyle,
                         CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                        ownerOfNewForms_, nullptr, instance, this);
+                        ownerOfNewForms_, nullptr, instance, this));
     }
     if (!handle_) RaiseLastOSError(LoadTextUtf8(IDS_WINDOW_NOT_CREATED) + " " + Utf8FromWide(windowClass_));
     if (bigIcon_) SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
@@ -222,10 +223,11 @@ void Form::MoveFocus(int step) {
     SetFocus(tabOrder_[static_cast<std::size_t>(index)]->Handle());
 }
 
+// cppcheck-suppress constParameter ; HWND is a handle, not a pointer to data of ours
 Control* Form::ControlOf(HWND window) const {
-    for (const auto& control : controls_)
-        if (control->Handle() == window) return control.get();
-    return nullptr;
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [&](const auto& control) { return control->Handle() == window; });
+    return found == controls_.end() ? nullptr : found->get();
 }
 
 bool Form::PreTranslateMessage(const MSG& message) {
@@ -268,7 +270,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
-        const auto systemBrush = reinterpret_cast<HBRUSH>(DefWindowProcW(handle_, message, wParam, lParam));
+        auto* const systemBrush = reinterpret_cast<HBRUSH>(DefWindowProcW(handle_, message, wParam, lParam));
         Control* control = ControlOf(reinterpret_cast<HWND>(lParam));
         return reinterpret_cast<LRESULT>(control ? control->Colours(reinterpret_cast<HDC>(wParam), systemBrush)
                                                  : systemBrush);

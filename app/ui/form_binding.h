@@ -3,6 +3,7 @@
 // name, and the texts that a description may name with "$Name".
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,14 +54,14 @@ public:
 
     const std::vector<FieldEntry>& Fields() const { return fields_; }
     const HandlerEntry* FindHandler(std::string_view name) const {
-        for (const HandlerEntry& entry : handlers_)
-            if (entry.name == name) return &entry;
-        return nullptr;
+        const auto found =
+            std::find_if(handlers_.begin(), handlers_.end(), [&](const HandlerEntry& e) { return e.name == name; });
+        return found == handlers_.end() ? nullptr : &*found;
     }
     const TextEntry* FindText(std::string_view name) const {
-        for (const TextEntry& entry : texts_)
-            if (entry.name == name) return &entry;
-        return nullptr;
+        const auto found =
+            std::find_if(texts_.begin(), texts_.end(), [&](const TextEntry& e) { return e.name == name; });
+        return found == texts_.end() ? nullptr : &*found;
     }
 
 private:

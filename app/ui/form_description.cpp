@@ -204,7 +204,7 @@ void Reader::Statement(const std::vector<Token>& tokens) {
         } else if (tokens[1].text == "default") {
             form_.centreOnScreen = false;
         } else {
-            Fail("\"position\" is \"centre\" or \"default\"");
+            Fail(R"("position" is "centre" or "default")");
         }
     } else if (keyword == "colour") {
         ExpectCount(tokens, 2);
@@ -275,7 +275,7 @@ void Reader::Check() const {
     for (std::size_t i = 0; i < form_.controls.size(); ++i)
         if (!haveBounds_[i])
             RaiseDescriptionError(resourceName_, form_.controls[i].line,
-                                  "control \"" + form_.controls[i].name + "\" has no \"bounds\"");
+                                  "control \"" + form_.controls[i].name + R"(" has no "bounds")");
 }
 
 FormDescription Reader::Read(std::string_view text) {

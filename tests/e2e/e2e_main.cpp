@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,8 +33,7 @@ std::string Option(const char* name) {
 std::wstring UnixPathOnZ(const std::string& unix_path) {
   if (unix_path.empty()) return {};
   std::wstring path = L"Z:" + Wide(unix_path);
-  for (auto& c : path)
-    if (c == L'/') c = L'\\';
+  std::replace(path.begin(), path.end(), L'/', L'\\');
   return path;
 }
 

@@ -23,7 +23,7 @@ int ExpectedStartDpi() {
 
 LOGFONTW FontOf(HWND hwnd) {
   LOGFONTW lf{};
-  HFONT f = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  auto* f = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
   if (f) GetObjectW(f, sizeof lf, &lf);
   return lf;
 }

@@ -212,15 +212,14 @@ class MonkeyTest : public CalculatorTest {
         const wchar_t ch = step.kind == Kind::kPaste ? wchar_t{0x16} : step.ch;
         std::vector<OpenBox> boxes;
         AsyncSend send(target, WM_CHAR, static_cast<WPARAM>(ch));
-        while (!send.Done()) {
+        for (;;) {
           if (!WaitFor([&] { return send.Done() || !app_->Boxes().empty(); })) return std::nullopt;
-          if (send.Done()) break;
+          if (send.Done()) return boxes;
           auto box = app_->WaitForBox();
           if (!box) return std::nullopt;
           boxes.push_back(*box);
           app_->CloseBox(box->hwnd);
         }
-        return boxes;
       }
       case Kind::kTab:
       case Kind::kShiftTab:
@@ -246,8 +245,8 @@ class MonkeyTest : public CalculatorTest {
 };
 
 std::vector<std::wstring> TextsOf(const std::vector<OpenBox>& boxes) {
-  std::vector<std::wstring> texts;
-  for (const OpenBox& b : boxes) texts.push_back(b.text);
+  std::vector<std::wstring> texts(boxes.size());
+  std::transform(boxes.begin(), boxes.end(), texts.begin(), [](const OpenBox& b) { return b.text; });
   return texts;
 }
 

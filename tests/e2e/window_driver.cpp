@@ -1,5 +1,6 @@
 #include "window_driver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -155,11 +156,16 @@ class PointerSender {
     static PointerSender sender;
     return sender;
   }
-  bool Send(StateRef state) {
-    auto* ref = new StateRef(std::move(state));
-    if (tid_ && PostThreadMessageW(tid_, WM_APP, 0, reinterpret_cast<LPARAM>(ref))) return true;
-    delete ref;
-    return false;
+  bool Send(StateRef state) const {
+    auto ref = std::make_unique<StateRef>(std::move(state));
+    if (!tid_ || !PostThreadMessageW(tid_, WM_APP, 0, reinterpret_cast<LPARAM>(ref.get())))
+      return false;
+    // The sender thread owns it now and takes it back from the message,
+    // which the analyzer cannot follow.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+    static_cast<void>(ref.release());
+    return true;
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
   }
 
  private:
@@ -339,9 +345,7 @@ COLORREF ClientPicture::At(int x, int y) const {
 }
 
 bool ClientPicture::Has(COLORREF colour) const {
-  for (COLORREF c : pixels_)
-    if (c == colour) return true;
-  return false;
+  return std::find(pixels_.begin(), pixels_.end(), colour) != pixels_.end();
 }
 
 double IconRedShare(HWND icon) {
@@ -383,7 +387,8 @@ bool PutOnClipboard(const std::wstring& text) {
     GlobalUnlock(mem);
     put = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
   }
-  if (!put && mem) GlobalFree(mem);
+  // The clipboard owns the memory only once SetClipboardData has succeeded.
+  if (!put && mem) GlobalFree(mem);  // cppcheck-suppress doubleFree
   CloseClipboard();
   return put;
 }

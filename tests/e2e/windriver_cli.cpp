@@ -25,6 +25,7 @@
 //   clear-browser              removes that value
 // One command prints its answer; in serve mode each answer is one line that
 // starts with "ok " or "fail ". Exit code 0, 1 on a failed wait, 2 on bad use.
+#include <algorithm>
 #include <windows.h>
 
 #include <cstdio>
@@ -51,7 +52,7 @@ class Driver {
  private:
   HWND Form(e2e::Millis timeout = e2e::kStepTimeout);
   HWND ControlArg(const std::wstring& arg);
-  std::wstring BoxesText();
+  std::wstring BoxesText() const;
 
   HWND form_ = nullptr;
   DWORD tid_ = 0;
@@ -83,7 +84,7 @@ std::wstring ScreenRect(HWND w) {
          std::to_wstring(r.right - r.left) + L" " + std::to_wstring(r.bottom - r.top);
 }
 
-std::wstring Driver::BoxesText() {
+std::wstring Driver::BoxesText() const {
   std::wstring out;
   for (HWND b : e2e::ThreadDialogs(tid_)) {
     e2e::OpenBox d = e2e::DescribeBox(b);
@@ -103,10 +104,9 @@ Answer Driver::Run(const std::wstring& line) {
   const wchar_t* browser_key = L"Software\\Wine\\WineBrowser";
 
   if (cmd == L"set-browser") {
+    const DWORD bytes = static_cast<DWORD>(rest.size() + 1) * DWORD{sizeof(wchar_t)};
     const bool ok = RegSetKeyValueW(HKEY_CURRENT_USER, browser_key, L"Browsers", REG_SZ,
-                                    rest.c_str(),
-                                    static_cast<DWORD>((rest.size() + 1) * sizeof(wchar_t))) ==
-                    ERROR_SUCCESS;
+                                    rest.c_str(), bytes) == ERROR_SUCCESS;
     return {ok, L""};
   }
   if (cmd == L"clear-browser") {
@@ -194,8 +194,7 @@ int wmain(int argc, wchar_t** argv) {
       if (line == "quit") break;
       Answer a = driver.Run(Wide(line));
       std::wstring flat = a.text;
-      for (auto& ch : flat)
-        if (ch == L'\n') ch = L' ';
+      std::replace(flat.begin(), flat.end(), L'\n', L' ');
       PrintLine((a.ok ? L"ok " : L"fail ") + flat);
     }
     return 0;
@@ -203,7 +202,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring line = argv[1];
   for (int i = 2; i < argc; ++i) line += std::wstring(L" ") + argv[i];
   Answer a = driver.Run(line);
-  if (a.text.find(L"unknown command") == 0) return Usage();
+  if (a.text.starts_with(L"unknown command")) return Usage();
   PrintLine(a.text);
   return a.ok ? 0 : 1;
 }
