@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "app/extended_ops.h"
 #include "app/fp_environment.h"
@@ -97,11 +98,12 @@ enum class Kind { kChar, kPaste, kTab, kShiftTab, kEnter, kClick };
 
 struct Step {
   Kind kind;
-  wchar_t ch = 0;            // kChar
+  wchar_t ch = 0;            // kChar, kPaste: the character sent
   std::wstring clipboard;    // kPaste
 };
 Step Key(Kind kind) { return {kind, 0, {}}; }
 Step Char(wchar_t ch) { return {Kind::kChar, ch, {}}; }
+Step Paste(std::wstring text) { return {Kind::kPaste, 0x16, std::move(text)}; }  // Ctrl+V
 
 std::string Describe(const Step& s) {
   switch (s.kind) {
@@ -139,7 +141,7 @@ class Monkey {
     const bool rejected = LiveCheckBox(focused_text).has_value();
     if ((rejected && length > 0 && Below(2) == 0) || Below(10) < std::min(length, 6u)) return Char(L'\b');
     // An empty field often takes one of the texts that make faults.
-    if (length == 0 && Below(2) == 0) return {Kind::kPaste, 0, kEdgeTexts[Below(std::size(kEdgeTexts))]};
+    if (length == 0 && Below(2) == 0) return Paste(kEdgeTexts[Below(std::size(kEdgeTexts))]);
     const unsigned roll = Below(100);
     if (roll < 40) return Char(static_cast<wchar_t>(L'0' + Below(10)));
     if (roll < 46) return Char(L'.');
@@ -150,7 +152,7 @@ class Monkey {
     if (roll < 58) return Char(Below(2) ? L'e' : L'E');
     if (roll < 60) return Char(static_cast<wchar_t>(L'a' + Below(26)));
     if (roll < 69) return Char(L'\b');
-    if (roll < 73) return {Kind::kPaste, 0, ClipboardText()};
+    if (roll < 73) return Paste(ClipboardText());
     if (roll < 80) return Key(Kind::kTab);
     if (roll < 84) return Key(Kind::kShiftTab);
     if (roll < 90) return Key(Kind::kEnter);
@@ -209,9 +211,8 @@ class MonkeyTest : public CalculatorTest {
         if (!PutOnClipboard(step.clipboard)) return std::nullopt;
         [[fallthrough]];
       case Kind::kChar: {
-        const wchar_t ch = step.kind == Kind::kPaste ? wchar_t{0x16} : step.ch;
         std::vector<OpenBox> boxes;
-        AsyncSend send(target, WM_CHAR, static_cast<WPARAM>(ch));
+        AsyncSend send(target, WM_CHAR, static_cast<WPARAM>(step.ch));
         for (;;) {
           if (!WaitFor([&] { return send.Done() || !app_->Boxes().empty(); })) return std::nullopt;
           if (send.Done()) return boxes;

@@ -32,30 +32,27 @@ bool HasAllControls(HWND form) {
 
 struct FormSearch {
   DWORD pid;
+  bool whole;  // only a form that already has all its controls
   HWND found;
 };
 
-BOOL CALLBACK FindFormOfProcess(HWND w, LPARAM param) {
+// A visible top-level "TForm1" window of the process.
+BOOL CALLBACK FindForm(HWND w, LPARAM param) {
   auto* search = reinterpret_cast<FormSearch*>(param);
   DWORD owner_pid = 0;
   GetWindowThreadProcessId(w, &owner_pid);
   if (owner_pid == search->pid && ClassName(w) == FORM1_WINDOW_CLASS && IsWindowVisible(w) &&
-      HasAllControls(w)) {
+      (!search->whole || HasAllControls(w))) {
     search->found = w;
     return FALSE;
   }
   return TRUE;
 }
 
-BOOL CALLBACK FindVisibleForm(HWND w, LPARAM param) {
-  auto* search = reinterpret_cast<FormSearch*>(param);
-  DWORD owner_pid = 0;
-  GetWindowThreadProcessId(w, &owner_pid);
-  if (owner_pid == search->pid && ClassName(w) == FORM1_WINDOW_CLASS && IsWindowVisible(w)) {
-    search->found = w;
-    return FALSE;
-  }
-  return TRUE;
+HWND FindFormOf(DWORD pid, bool whole) {
+  FormSearch search{pid, whole, nullptr};
+  EnumWindows(&FindForm, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 BOOL CALLBACK CollectDialogs(HWND w, LPARAM param) {
@@ -439,9 +436,7 @@ bool App::Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_
 HWND App::WaitForForm(Millis timeout) {
   WaitFor(
       [this] {
-        FormSearch search{pid(), nullptr};
-        EnumWindows(&FindFormOfProcess, reinterpret_cast<LPARAM>(&search));
-        form_ = search.found;
+        form_ = FindFormOf(pid(), true);
         return form_ != nullptr || !Running();
       },
       timeout);
@@ -449,9 +444,7 @@ HWND App::WaitForForm(Millis timeout) {
 }
 
 HWND App::VisibleForm() const {
-  FormSearch search{pid(), nullptr};
-  EnumWindows(&FindVisibleForm, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FindFormOf(pid(), false);
 }
 
 HWND App::Control(int id) const { return form_ ? GetDlgItem(form_, id) : nullptr; }
