@@ -4,13 +4,12 @@
 #include <ole2.h>
 
 #include "app/application_title.h"
-#include "app/caught_faults.h"
-#include "app/fp_environment.h"
-#include "app/message_boxes.h"
-#include "app/resource_ids.h"
-#include "app/resource_texts.h"
-#include "app/win_errors.h"
-#include "numtext/format_settings.h"
+#include "app/core/fp_environment.h"
+#include "app/fault_boxes.h"
+#include "app/locale_formats.h"
+#include "app/toolkit/caught_faults.h"
+#include "app/toolkit/resource_ids.h"
+#include "app/toolkit/system_error.h"
 
 namespace {
 
@@ -33,6 +32,13 @@ int MainFormShowCommand() {
 
 HWND ApplicationWindow() { return theApplication ? theApplication->Handle() : nullptr; }
 
+HWND BoxOwner(HWND preferred) {
+    if (preferred) return preferred;
+    if (HWND active = GetActiveWindow()) return active;
+    if (HWND application = ApplicationWindow()) return GetLastActivePopup(application);
+    return nullptr;
+}
+
 Application::OleSession::OleSession() : initialized(SUCCEEDED(OleInitialize(nullptr))) {}
 Application::OleSession::~OleSession() { End(); }
 void Application::OleSession::End() {
@@ -48,21 +54,21 @@ Application::Application() {
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Application::Procedure;
+    windowClass.lpfnWndProc = &OwnWindow::Procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = icon_;
     windowClass.lpszClassName = ApplicationWindowClass;
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        RaiseLastOSError(LoadTextUtf8(IDS_CLASS_NOT_REGISTERED) + " RelativeErrorApplication");
+        RaiseLastOSError(IDS_CLASS_NOT_REGISTERED, "RelativeErrorApplication");
     // Never shown; a tool window so that it could never get a taskbar button.
     // It sits in the middle of the primary screen with no size.
     {
         GuardedWindowCreation guard;
         handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationWindowClass, L"", WS_POPUP,
                                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                  nullptr, nullptr, instance, this);
+                                  nullptr, nullptr, instance, static_cast<OwnWindow*>(this));
     }
-    if (!handle_) RaiseLastOSError(LoadTextUtf8(IDS_WINDOW_NOT_CREATED) + " RelativeErrorApplication");
+    if (!handle_) RaiseLastOSError(IDS_WINDOW_NOT_CREATED, "RelativeErrorApplication");
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     Form::SetOwnerOfNewForms(handle_);
     theApplication = this;
@@ -152,23 +158,4 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(handle_, message, wParam, lParam);
     }
-}
-
-LRESULT CALLBACK Application::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Application* application;
-    if (message == WM_NCCREATE) {
-        application = static_cast<Application*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
-        application->handle_ = window;
-    } else {
-        application = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (!application) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        application->handle_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return CatchFaults(application, LRESULT{0},
-                       [&] { return application->HandleMessage(message, wParam, lParam); });
 }

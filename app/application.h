@@ -9,17 +9,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/ui/form.h"
+#include "app/toolkit/form.h"
+#include "app/toolkit/own_window.h"
 
-class Application {
+class Application : public OwnWindow {
 public:
     // Initialises OLE for this thread, installs ReportFault as the reporter
     // of caught faults, loads MAINICON, fixes the title, makes the hidden
     // window. A failure raises EOSError.
     Application();
-    ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
+    ~Application() override;
 
     // Initialises COM for this thread (single-threaded apartment), once;
     // the shell needs it to open web addresses.
@@ -44,13 +43,11 @@ public:
     // Ends the loop (posts the quit message with the code 0).
     void Terminate();
 
-    HWND Handle() const { return handle_; }
     HICON Icon() const { return icon_; }
     Form* MainForm() const { return mainForm_; }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void AddForm(std::unique_ptr<Form> form);
     void HandleOneMessage(MSG& message);
     void DestroyForms();
@@ -71,7 +68,6 @@ private:
     OleSession ole_;
     bool comInitialized_ = false;
     HICON icon_ = nullptr;
-    HWND handle_ = nullptr;
     UINT taskbarCreated_ = 0;
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;
@@ -81,3 +77,8 @@ private:
 // The hidden window of the application object; null when there is none
 // (a test that builds a form alone).
 HWND ApplicationWindow();
+
+// The owner of a box: `preferred` when there is one; else the thread's
+// active window; else the last active pop-up of the application window, or
+// that window itself.
+HWND BoxOwner(HWND preferred);

@@ -2,22 +2,22 @@
 
 #include <windows.h>
 
+#include "app/core/box_texts.h"
+#include "app/toolkit/wide_text.h"
+
 namespace {
 
-std::wstring TitleFromModuleName() {
+std::u16string TitleFromModuleName() {
     // At most 256 characters: a longer path gives whatever its first 256 give.
-    wchar_t path[256];
-    const DWORD length = GetModuleFileNameW(nullptr, path, 256);
-    std::wstring name(path, length);
-    if (const auto slash = name.rfind(L'\\'); slash != std::wstring::npos) name.erase(0, slash + 1);
-    if (const auto point = name.find(L'.'); point != std::wstring::npos) name.erase(point);
-    if (name.size() > 1) CharLowerW(name.data() + 1);
-    return name;
+    char16_t path[256];
+    const DWORD length = GetModuleFileNameW(nullptr, AsWide(path), 256);
+    return ApplicationTitleFromPath(std::u16string_view(path, length),
+                                    [](std::u16string& text) { CharLowerW(AsWide(text.data())); });
 }
 
 }  // namespace
 
-const std::wstring& ApplicationTitle() {
-    static const std::wstring title = TitleFromModuleName();
+const std::u16string& ApplicationTitle() {
+    static const std::u16string title = TitleFromModuleName();
     return title;
 }

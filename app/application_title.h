@@ -6,4 +6,4 @@
 
 #include <string>
 
-const std::wstring& ApplicationTitle();
+const std::u16string& ApplicationTitle();

@@ -1,31 +1,21 @@
+#include "app/fault_boxes.h"
+
 #include <windows.h>
 
 #include <cstdint>
 
 #include "app/application.h"
 #include "app/application_title.h"
-#include "app/box_texts.h"
-#include "app/fp_environment.h"
-#include "app/message_boxes.h"
-#include "app/modal_scope.h"
-#include "app/resource_ids.h"
-#include "app/resource_texts.h"
-#include "app/wide_text.h"
+#include "app/core/box_texts.h"
+#include "app/core/fp_environment.h"
+#include "app/core/utf_text.h"
+#include "app/toolkit/modal_scope.h"
+#include "app/toolkit/monitor_geometry.h"
+#include "app/toolkit/resource_ids.h"
+#include "app/toolkit/resource_texts.h"
+#include "app/toolkit/wide_text.h"
 
 namespace {
-
-std::u16string Utf16Of(const std::string& utf8) {
-    const std::wstring wide = WideFromUtf8(utf8);
-    return std::u16string(AsUtf16(wide));
-}
-
-// The thread's active window, else the last active pop-up of the application
-// window, else that window itself.
-HWND FaultBoxOwner() {
-    if (HWND active = GetActiveWindow()) return active;
-    if (HWND application = ApplicationWindow()) return GetLastActivePopup(application);
-    return nullptr;
-}
 
 // While the box is open, the hidden application window sits in the middle of
 // the owner's monitor when the owner is on another monitor than it.
@@ -58,47 +48,37 @@ private:
     bool moved_ = false;
 };
 
-std::wstring FileNameOnly(const wchar_t* path) {
-    std::wstring name(path);
-    if (const auto slash = name.rfind(L'\\'); slash != std::wstring::npos) name.erase(0, slash + 1);
-    return name;
-}
-
 }  // namespace
 
 void ReportFault(const void*, const Exception& error) {
     // Release a pressed button or a drag before the box takes the input.
     if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-    const std::u16string text = WithClosingPoint(Utf16Of(error.Message()));
-    const HWND owner = FaultBoxOwner();
+    const std::u16string text = WithClosingPoint(Utf16FromUtf8(error.Message()));
+    const HWND owner = BoxOwner(nullptr);
     ApplicationWindowOnOwnerMonitor placement(owner);
     ModalScope modal(owner);
     GuardedSystemCall guard;
-    MessageBoxW(owner, AsWide(text.c_str()), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, AsWide(text.c_str()), AsWide(ApplicationTitle().c_str()), MB_OK | MB_ICONERROR);
 }
 
 int ReportFatalFault(const Exception& error, const void* address) {
     // The module that holds the address, with the address relative to its
     // load address; for an address outside every module, the executable.
-    wchar_t path[MAX_PATH] = L"";
+    char16_t path[MAX_PATH] = u"";
     std::uintptr_t relative = reinterpret_cast<std::uintptr_t>(address) - 0x1000;
     MEMORY_BASIC_INFORMATION memory{};
     if (VirtualQuery(address, &memory, sizeof memory) == sizeof memory && memory.State == MEM_COMMIT &&
         memory.AllocationBase &&
-        GetModuleFileNameW(static_cast<HMODULE>(memory.AllocationBase), path, MAX_PATH) != 0) {
+        GetModuleFileNameW(static_cast<HMODULE>(memory.AllocationBase), AsWide(path), MAX_PATH) != 0) {
         relative = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(memory.AllocationBase);
     } else {
-        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        GetModuleFileNameW(nullptr, AsWide(path), MAX_PATH);
     }
-    const std::wstring module = FileNameOnly(path);
-    const std::u16string message = Utf16Of(error.Message());
-    const std::u16string point = !message.empty() && message.back() != u'.' ? u"." : u"";
-    const std::wstring format = LoadText(IDS_FATAL_FAULT_FORMAT);
     const std::u16string text =
-        FillFormat(AsUtf16(format), {Utf16Of(error.ClassName()), AsUtf16(module),
-                                     HexAddress(static_cast<std::uint32_t>(relative)), message, point});
-    const std::wstring caption = LoadText(IDS_APPLICATION_ERROR);
+        FatalFaultText(LoadText(IDS_FATAL_FAULT_FORMAT), Utf16FromUtf8(error.ClassName()), FileNameOf(path),
+                       static_cast<std::uint32_t>(relative), Utf16FromUtf8(error.Message()));
+    const std::u16string caption = LoadText(IDS_APPLICATION_ERROR);
     GuardedSystemCall guard;
-    MessageBoxW(nullptr, AsWide(text.c_str()), caption.c_str(), MB_TASKMODAL | MB_ICONERROR);
+    MessageBoxW(nullptr, AsWide(text.c_str()), AsWide(caption.c_str()), MB_TASKMODAL | MB_ICONERROR);
     return 1;
 }

@@ -6,11 +6,10 @@
 #include <new>
 
 #include "app/application.h"
-#include "app/caught_faults.h"
-#include "app/fp_environment.h"
-#include "app/message_boxes.h"
-#include "app/win_errors.h"
-#include "numtext/format_settings.h"
+#include "app/core/exception.h"
+#include "app/core/fp_environment.h"
+#include "app/fault_boxes.h"
+#include "app/locale_formats.h"
 #include "uMain/uMain.h"
 
 namespace {

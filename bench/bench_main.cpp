@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/fp_environment.h"
+#include "app/core/fp_environment.h"
 
 int main(int argc, char** argv) {
     StartFloatingPointEnvironment();

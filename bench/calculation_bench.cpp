@@ -5,7 +5,7 @@
 // multiply.
 #include <benchmark/benchmark.h>
 
-#include "app/extended_ops.h"
+#include "app/core/extended_ops.h"
 #include "bench/corpus.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/extended_ops.h"
-#include "numtext/decimal_reader.h"
-#include "numtext/picture_format.h"
+#include "app/core/extended_ops.h"
+#include "numtext/core/decimal_reader.h"
+#include "numtext/core/picture_format.h"
+#include "uMain/core/error_calculation.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ PressTexts Press(const PressCase& press) {
     Extended real = 0;
     Extended got = 0;
     if (ParseDecimalText(press.real, real) != 0 || ParseDecimalText(press.got, got) != 0) return {};
-    const Extended relative = Multiply(Divide(AbsoluteValue(Subtract(got, real)), real), 100);
-    return {FormatPicture(relative, ResultPicture), FormatPicture(AbsoluteValue(Subtract(got, real)), ResultPicture)};
+    const MeasurementErrors errors = ComputeErrors(real, got);
+    return {FormatPicture(errors.relative, ResultPicture), FormatPicture(errors.absolute, ResultPicture)};
 }
 
 std::string CheckTypicalTexts() {

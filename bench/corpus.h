@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/extended.h"
+#include "app/core/extended.h"
 
 // Field texts as the window holds them (UTF-16), and the same texts converted
 // once, up front, to NUL-terminated char strings for strtold. Both sides read

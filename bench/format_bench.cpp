@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/corpus.h"
-#include "numtext/picture_format.h"
+#include "numtext/core/picture_format.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fp_environment.h"
+#include "app/core/fp_environment.h"
 #include "bench/corpus.h"
-#include "numtext/decimal_reader.h"
-#include "numtext/picture_format.h"
+#include "numtext/core/decimal_reader.h"
+#include "numtext/core/picture_format.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/corpus.h"
-#include "numtext/decimal_reader.h"
+#include "numtext/core/decimal_reader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/extended.h"
-#include "app/fp_environment.h"
+#include "app/core/extended.h"
+#include "app/core/fp_environment.h"
 
 namespace fuzz {
 

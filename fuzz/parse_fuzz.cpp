@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/extended_ops.h"
+#include "app/core/extended_ops.h"
 #include "fuzz/fuzz_environment.h"
-#include "numtext/decimal_reader.h"
+#include "numtext/core/decimal_reader.h"
 
 using fuzz::Describe;
 using fuzz::Fail;

@@ -14,11 +14,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/fp_faults.h"
+#include "app/core/fp_faults.h"
 #include "fuzz/fuzz_environment.h"
-#include "numtext/format_settings.h"
-#include "numtext/picture_format.h"
-#include "numtext/result_text.h"
+#include "numtext/core/picture_format.h"
+#include "numtext/core/result_text.h"
 
 using fuzz::Describe;
 using fuzz::Fail;
@@ -56,17 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::memcpy(&significand, bytes, 8);
     std::memcpy(&signExponent, bytes + 8, 2);
     const Extended value = ExtendedFromBits(signExponent, significand);
-    FormatSettings.DecimalSeparator = size > ValueBytes ? Separators[bytes[ValueBytes] % 2] : u'.';
+    const char16_t separator = size > ValueBytes ? Separators[bytes[ValueBytes] % 2] : u'.';
 
     fuzz::CalculatorEnvironment environment;
     try {
-        const std::u16string text = FormatPicture(value, ResultPicture);
+        const std::u16string text = FormatPicture(value, ResultPicture, separator);
         if (text.size() > 24) Fail("%s gave %zu characters: %s", Describe(value).text, text.size(), Narrow(text).c_str());
-        const std::u16string general = FormatGeneral(value);
+        const std::u16string general = FormatGeneral(value, separator);
         if (!IsGeneralForm(general)) Fail("%s gave the general form %s", Describe(value).text, Narrow(general).c_str());
         if (IsFinite(value)) {
-            const Extended back = ValueFromText(text);
-            const std::u16string again = FormatPicture(back, ResultPicture);
+            const Extended back = ValueFromText(text, separator);
+            const std::u16string again = FormatPicture(back, ResultPicture, separator);
             if (again != text)
                 Fail(R"(%s gave "%s", which reads as %s and gives "%s")", Describe(value).text, Narrow(text).c_str(),
                      Describe(back).text, Narrow(again).c_str());

@@ -1,31 +1,31 @@
 #include "numtext/result_field.h"
 
-#include "app/ui/form.h"
-#include "numtext/picture_format.h"
-#include "numtext/result_text.h"
+#include "numtext/core/format_settings.h"
+#include "numtext/core/picture_format.h"
+#include "numtext/core/result_text.h"
 
-ResultField::ResultField(Form& form, const ControlDescription& description, int id)
-    : EditField(form, description, id) {
+ResultField::ResultField(ControlHost& host, const ControlDescription& description, int id)
+    : EditField(host, description, id) {
     if (description.picture != ResultPicture)
-        RaiseDescriptionError(form.ResourceName(), description.line,
+        RaiseDescriptionError(host.ResourceName(), description.line,
                               "\"" + description.name + "\" needs the picture 00.0000");
     if (!description.readOnly)
-        RaiseDescriptionError(form.ResourceName(), description.line,
+        RaiseDescriptionError(host.ResourceName(), description.line,
                               "\"" + description.name + "\" must be read-only");
 }
 
 void ResultField::AfterCreate() {
     EditField::AfterCreate();
-    SetText(ResultTextOf(0));
+    SetText(ResultTextOf(0, FormatSettings.DecimalSeparator));
 }
 
 void ResultField::SetValue(Extended value) {
-    if (const auto text = TextForNewValue(Text(), value)) SetText(*text);
+    if (const auto text = TextForNewValue(Text(), value, FormatSettings.DecimalSeparator)) SetText(*text);
 }
 
 void ResultField::RewriteAfterFocusChange() {
     const std::u16string shown = Text();
-    const std::u16string text = TextAfterFocusChange(shown);
+    const std::u16string text = TextAfterFocusChange(shown, FormatSettings.DecimalSeparator);
     if (text != shown) SetText(text);
 }
 
@@ -34,24 +34,9 @@ void ResultField::GainingFocus() { RewriteAfterFocusChange(); }
 void ResultField::LostFocus() { RewriteAfterFocusChange(); }
 
 bool ResultField::RefusesKey(char16_t key) const {
-    if (key == u'\r') return true;
-    if (key < u' ' || key == 0x7F) return false;  // control characters: copy and the like
-    const bool digit = key >= u'0' && key <= u'9';
-    const bool sign = key == u'+' || key == u'-';
-    const bool parenthesis = key == u'(' || key == u')';
-    if (!digit && !sign && !parenthesis) return true;  // the decimal separator included
-
     DWORD start = 0, end = 0;
     SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const std::u16string text = Text();
-    if (sign) {
-        // Only at the start of a text without a sign, or over a selection
-        // that starts at the first character.
-        const bool hasSign = text.find_first_of(u"+-") != std::u16string::npos;
-        return !(start == 0 && (!hasSign || end > start));
-    }
-    const bool leadingSign = !text.empty() && (text[0] == u'-' || text[0] == u'+');
-    return leadingSign && start == 0 && end == 0;
+    return ::RefusesKey(Text(), start, end, key);
 }
 
 LRESULT ResultField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

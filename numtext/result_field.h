@@ -8,15 +8,15 @@
 // change the text; refused keys beep.
 #pragma once
 
-#include "app/extended.h"
-#include "app/ui/edit_field.h"
+#include "app/core/extended.h"
+#include "app/toolkit/edit_field.h"
 
 class ResultField : public EditField {
 public:
     // cppcheck-suppress duplInheritedMember ; each kind names itself, hiding its base's name on purpose
     static constexpr std::string_view Kind = "result";
     // The description gives the picture, which must be the result picture.
-    ResultField(Form& form, const ControlDescription& description, int id);
+    ResultField(ControlHost& host, const ControlDescription& description, int id);
 
     // A NaN raises EInvalidOp and leaves the text as it is.
     void SetValue(Extended value);

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "app/extended_ops.h"
+#include "app/core/extended_ops.h"
 #include "extended_testing.h"
-#include "numtext/decimal_reader.h"
+#include "numtext/core/decimal_reader.h"
 
 namespace {
 

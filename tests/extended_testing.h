@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/extended.h"
+#include "app/core/extended.h"
 
 inline std::string DescribeBits(Extended x) {
     ExtendedBits b = BitsOf(x);

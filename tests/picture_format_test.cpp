@@ -1,21 +1,12 @@
 // Result texts by the picture "00.0000", and the decimal form behind them.
 // Each value is the Extended nearest to the decimal literal (the compiler
 // rounds literals correctly).
-#include "app/fp_environment.h"
+#include "app/core/fp_environment.h"
 #include "extended_testing.h"
-#include "numtext/format_settings.h"
-#include "numtext/picture_format.h"
+#include "numtext/core/format_settings.h"
+#include "numtext/core/picture_format.h"
 
 namespace {
-
-class WithSeparator {
-public:
-    explicit WithSeparator(char16_t separator) : saved_(FormatSettings) { FormatSettings.DecimalSeparator = separator; }
-    ~WithSeparator() { FormatSettings = saved_; }
-
-private:
-    FormatSettingsRecord saved_;
-};
 
 Extended NaN() { return ExtendedFromBits(0x7FFF, 0xC000000000000000ull); }
 
@@ -70,19 +61,22 @@ const PictureCase PictureCases[] = {
 
 TEST(FormatPicture, WritesTheResultTextWithEitherSeparator) {
     for (const PictureCase& c : PictureCases) {
-        {
-            WithSeparator point(u'.');
-            EXPECT_EQ(Utf8(c.withPoint), Utf8(FormatPicture(c.value, ResultPicture))) << DescribeBits(c.value);
-        }
-        {
-            WithSeparator comma(u',');
-            EXPECT_EQ(Utf8(c.withComma), Utf8(FormatPicture(c.value, ResultPicture))) << DescribeBits(c.value);
-        }
+        EXPECT_EQ(Utf8(c.withPoint), Utf8(FormatPicture(c.value, ResultPicture, u'.'))) << DescribeBits(c.value);
+        EXPECT_EQ(Utf8(c.withComma), Utf8(FormatPicture(c.value, ResultPicture, u','))) << DescribeBits(c.value);
     }
 }
 
+// The traditional signatures take the separator from the process-wide record.
+TEST(FormatPicture, WithoutASeparatorTakesTheFormatSettings) {
+    const FormatSettingsRecord saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    EXPECT_EQ("12,3457", Utf8(FormatPicture(12.34567L, ResultPicture)));
+    EXPECT_EQ("1,5E20", Utf8(FormatGeneral(1.5E20L)));
+    FormatSettings = saved;
+}
+
 TEST(FormatPicture, NeverFaultsAndLeavesTheUnitClean) {
-    for (const PictureCase& c : PictureCases) FormatPicture(c.value, ResultPicture);
+    for (const PictureCase& c : PictureCases) FormatPicture(c.value, ResultPicture, u'.');
     EXPECT_EQ(0, ReadStatusWord() & X87ErrorSummary);
 }
 
@@ -132,14 +126,14 @@ TEST(ToDecimalForm, EncodesSpecialValuesFromTheirBits) {
 }
 
 TEST(FormatGeneral, WritesFifteenDigitsAndAnExponent) {
-    WithSeparator point(u'.');
-    EXPECT_EQ("1E18", Utf8(FormatGeneral(1E18L)));
-    EXPECT_EQ("-1.5E20", Utf8(FormatGeneral(-1.5E20L)));
-    EXPECT_EQ("1.23456789012346E22", Utf8(FormatGeneral(12345678901234567890123.0L)));
-    EXPECT_EQ("1.25E-5", Utf8(FormatGeneral(0.0000125L)));
-    EXPECT_EQ("1E-4000", Utf8(FormatGeneral(1E-4000L)));
-    EXPECT_EQ("8.60698404636696E-4930", Utf8(FormatGeneral(0x1p-16374L)));  // no leading "0."
-    EXPECT_EQ("0", Utf8(FormatGeneral(0.0L)));
+    EXPECT_EQ("1E18", Utf8(FormatGeneral(1E18L, u'.')));
+    EXPECT_EQ("-1.5E20", Utf8(FormatGeneral(-1.5E20L, u'.')));
+    EXPECT_EQ("1.23456789012346E22", Utf8(FormatGeneral(12345678901234567890123.0L, u'.')));
+    EXPECT_EQ("1.25E-5", Utf8(FormatGeneral(0.0000125L, u'.')));
+    EXPECT_EQ("1E-4000", Utf8(FormatGeneral(1E-4000L, u'.')));
+    EXPECT_EQ("8.60698404636696E-4930", Utf8(FormatGeneral(0x1p-16374L, u'.')));  // no leading "0."
+    EXPECT_EQ("0", Utf8(FormatGeneral(0.0L, u'.')));
+    EXPECT_EQ("-1,5E20", Utf8(FormatGeneral(-1.5E20L, u',')));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "extended_testing.h"
-#include "numtext/power_tables.h"
+#include "numtext/core/power_tables.h"
 
 namespace {
 

@@ -2,21 +2,14 @@
 // value, and re-writing on a change of focus.
 #include <random>
 
-#include "app/extended_ops.h"
+#include "app/core/extended_ops.h"
 #include "extended_testing.h"
-#include "numtext/format_settings.h"
-#include "numtext/picture_format.h"
-#include "numtext/result_text.h"
+#include "numtext/core/picture_format.h"
+#include "numtext/core/result_text.h"
 
 namespace {
 
-class ResultText : public testing::Test {
-protected:
-    void SetUp() override { FormatSettings.DecimalSeparator = u'.'; }
-    void TearDown() override { FormatSettings = FormatSettingsRecord{}; }
-};
-
-TEST_F(ResultText, ValueFromTextReadsShownTexts) {
+TEST(ResultText, ValueFromTextReadsShownTexts) {
     const struct {
         const char16_t* text;
         Extended value;
@@ -43,17 +36,16 @@ TEST_F(ResultText, ValueFromTextReadsShownTexts) {
         {u"1.2.3", 0.0L},       // no number
         {u"abc", 0.0L},
     };
-    for (const auto& c : cases) EXPECT_SAME_EXTENDED(c.value, ValueFromText(c.text)) << Utf8(c.text);
+    for (const auto& c : cases) EXPECT_SAME_EXTENDED(c.value, ValueFromText(c.text, u'.')) << Utf8(c.text);
     EXPECT_EQ(0, ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary));
 }
 
-TEST_F(ResultText, ValueFromTextUsesTheCurrentSeparator) {
-    FormatSettings.DecimalSeparator = u',';
-    EXPECT_SAME_EXTENDED(12.3457L, ValueFromText(u"12,3457"));
-    EXPECT_SAME_EXTENDED(123457.0L, ValueFromText(u"12.3457"));
+TEST(ResultText, ValueFromTextUsesTheCurrentSeparator) {
+    EXPECT_SAME_EXTENDED(12.3457L, ValueFromText(u"12,3457", u','));
+    EXPECT_SAME_EXTENDED(123457.0L, ValueFromText(u"12.3457", u','));
 }
 
-TEST_F(ResultText, SettingAValueRewritesOnlyWhenTheNumberDiffers) {
+TEST(ResultText, SettingAValueRewritesOnlyWhenTheNumberDiffers) {
     const struct {
         const char16_t* shown;
         Extended value;
@@ -76,7 +68,7 @@ TEST_F(ResultText, SettingAValueRewritesOnlyWhenTheNumberDiffers) {
         {u"12.3457", 12.34567L, u"12.3457"},
     };
     for (const auto& c : cases) {
-        const auto text = TextForNewValue(c.shown, c.value);
+        const auto text = TextForNewValue(c.shown, c.value, u'.');
         if (c.rewritten == nullptr) {
             EXPECT_FALSE(text.has_value()) << Utf8(c.shown);
         } else {
@@ -86,33 +78,31 @@ TEST_F(ResultText, SettingAValueRewritesOnlyWhenTheNumberDiffers) {
     }
 }
 
-TEST_F(ResultText, SettingNaNFaultsAndChangesNothing) {
+TEST(ResultText, SettingNaNFaultsAndChangesNothing) {
     const Extended nan = ExtendedFromBits(0x7FFF, 0xC000000000000000ull);
-    EXPECT_FAULT(TextForNewValue(u"05.0000", nan), EInvalidOp, "Invalid floating point operation");
+    EXPECT_FAULT(TextForNewValue(u"05.0000", nan, u'.'), EInvalidOp, "Invalid floating point operation");
     EXPECT_EQ(0, ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary));
 }
 
-TEST_F(ResultText, FocusChangeRewritesByTheNumberTheTextReadsAs) {
-    EXPECT_EQ("00.0000", Utf8(TextAfterFocusChange(u"INF")));
-    EXPECT_EQ("00.0000", Utf8(TextAfterFocusChange(u"-INF")));
-    EXPECT_EQ("12.3457", Utf8(TextAfterFocusChange(u"12.3457")));
-    EXPECT_EQ("1E20", Utf8(TextAfterFocusChange(u"1E20")));
+TEST(ResultText, FocusChangeRewritesByTheNumberTheTextReadsAs) {
+    EXPECT_EQ("00.0000", Utf8(TextAfterFocusChange(u"INF", u'.')));
+    EXPECT_EQ("00.0000", Utf8(TextAfterFocusChange(u"-INF", u'.')));
+    EXPECT_EQ("12.3457", Utf8(TextAfterFocusChange(u"12.3457", u'.')));
+    EXPECT_EQ("1E20", Utf8(TextAfterFocusChange(u"1E20", u'.')));
     // Shown with "," before the separator became ".": the old one is dropped.
-    EXPECT_EQ("123457.0000", Utf8(TextAfterFocusChange(u"12,3457")));
+    EXPECT_EQ("123457.0000", Utf8(TextAfterFocusChange(u"12,3457", u'.')));
 }
 
-TEST_F(ResultText, InitialTextFollowsTheSeparator) {
-    EXPECT_EQ("00.0000", Utf8(ResultTextOf(0)));
-    FormatSettings.DecimalSeparator = u',';
-    EXPECT_EQ("00,0000", Utf8(ResultTextOf(0)));
+TEST(ResultText, InitialTextFollowsTheSeparator) {
+    EXPECT_EQ("00.0000", Utf8(ResultTextOf(0, u'.')));
+    EXPECT_EQ("00,0000", Utf8(ResultTextOf(0, u',')));
 }
 
 // Every picture text of a finite value reads back to a number whose picture
 // text is the same text again, with either separator.
-TEST_F(ResultText, PictureTextsSurviveTheRoundTrip) {
+TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
     std::mt19937_64 random(20261215);
     for (char16_t separator : {u'.', u','}) {
-        FormatSettings.DecimalSeparator = separator;
         for (int n = 0; n < 20000; ++n) {
             // Random bits over the whole finite range, and values near the
             // decimal scales that the calculator shows.
@@ -120,10 +110,48 @@ TEST_F(ResultText, PictureTextsSurviveTheRoundTrip) {
                                               random() | 0x8000000000000000ull);
             if (n % 2) value = Multiply(static_cast<Extended>(random() % 100000000), ExtendedFromBits(
                 static_cast<std::uint16_t>(ExtendedExponentBias - 30 + random() % 90), 0x8000000000000000ull));
-            const std::u16string text = ResultTextOf(value);
-            EXPECT_EQ(Utf8(text), Utf8(ResultTextOf(ValueFromText(text)))) << DescribeBits(value);
+            const std::u16string text = ResultTextOf(value, separator);
+            EXPECT_EQ(Utf8(text), Utf8(ResultTextOf(ValueFromText(text, separator), separator))) << DescribeBits(value);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Typing into a result field never changes it; this is which keys beep.
+TEST(ResultText, RefusesKeysThatCannotBelongToANumber) {
+    const struct {
+        const char16_t* text;
+        std::size_t start, end;
+        char16_t key;
+        bool refused;
+    } cases[] = {
+        {u"12.3457", 0, 0, u'\r', true},
+        {u"12.3457", 7, 7, u'a', true},
+        {u"12.3457", 7, 7, u'.', true},  // the separator too
+        {u"12.3457", 7, 7, u',', true},
+        {u"12.3457", 7, 7, u' ', true},
+        {u"12.3457", 0, 7, u'\x03', false},  // Ctrl+C
+        {u"12.3457", 0, 0, u'\b', false},
+        {u"12.3457", 7, 7, u'5', false},
+        {u"12.3457", 0, 0, u'(', false},
+        {u"12.3457", 0, 0, u'-', false},  // a sign at the start of a text without one
+        {u"12.3457", 1, 1, u'-', true},
+        {u"12.3457", 1, 1, u'+', true},
+        {u"-25.0000", 0, 0, u'-', true},  // the text has a sign already
+        {u"-25.0000", 0, 3, u'+', false},  // over a selection from the start
+        {u"-25.0000", 1, 3, u'+', true},
+        {u"-25.0000", 0, 0, u'5', true},  // before the leading sign
+        {u"-25.0000", 0, 0, u')', true},
+        {u"-25.0000", 0, 1, u'5', false},
+        {u"-25.0000", 1, 1, u'5', false},
+        {u"", 0, 0, u'+', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.refused, RefusesKey(c.text, c.start, c.end, c.key))
+            << Utf8(c.text) << " [" << c.start << "," << c.end << ") key " << static_cast<int>(c.key);
 }
 
 }  // namespace

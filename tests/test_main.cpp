@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/fp_environment.h"
+#include "app/core/fp_environment.h"
 #include "tests/plain_result_printer.h"
 
 int main(int argc, char** argv) {

@@ -58,7 +58,7 @@ set_tests_properties(accuracy_e2e PROPERTIES
 # ones.
 set(MONKEY_STEPS 2000 CACHE STRING "Steps of the monkey test in the test run")
 add_executable(accuracy_monkey e2e/e2e_main.cpp e2e/monkey_test.cpp)
-target_link_libraries(accuracy_monkey PRIVATE e2e_window_driver numcore GTest::gtest strict_warnings)
+target_link_libraries(accuracy_monkey PRIVATE e2e_window_driver core GTest::gtest strict_warnings)
 add_dependencies(accuracy_monkey Accuracy)
 add_test(NAME accuracy_monkey
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_monkey> ${E2E_ARGS}
@@ -88,7 +88,7 @@ set_tests_properties(accuracy_dpi144_e2e PROPERTIES
 # The window built in the test's own process, to deliver WM_DPICHANGED,
 # which Wine never sends; run at 96 dpi and again in the 144 dpi prefix.
 add_executable(form_dpi_e2e e2e/form_dpi_test.cpp)
-target_link_libraries(form_dpi_e2e PRIVATE calculator_window e2e_window_driver GTest::gtest strict_warnings)
+target_link_libraries(form_dpi_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
 add_test(NAME form_dpi_e2e_96
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
 set_tests_properties(form_dpi_e2e_96 PROPERTIES

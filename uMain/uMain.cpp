@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-#include "app/extended_ops.h"
-#include "app/message_boxes.h"
-#include "numtext/decimal_reader.h"
+#include "app/plain_message.h"
+#include "app/toolkit/wide_text.h"
+#include "numtext/core/decimal_reader.h"
 #include "uMain/control_ids.h"
+#include "uMain/core/error_calculation.h"
 #include "uMain/maker_address.h"
 #include "weblink/web_link.h"
 
@@ -31,7 +32,7 @@ void CheckNumber(const EditField& field) {
 
 }  // namespace
 
-TForm1::TForm1() : Form(FORM1_WINDOW_CLASS) {
+TForm1::TForm1() : Form(AsUtf16(FORM1_WINDOW_CLASS)) {
     FormBinding binding;
     binding.Field("Label1", IDC_LABEL1, Label1);
     binding.Field("Label2", IDC_LABEL2, Label2);
@@ -53,7 +54,7 @@ TForm1::TForm1() : Form(FORM1_WINDOW_CLASS) {
     binding.NotifyHandler("Label6Click", [this](Control& sender) { Label6Click(sender); });
 
     binding.Text("MakerAddress", MakerAddress);
-    Build(L"TFORM1", binding);
+    Build(u"TFORM1", binding);
 }
 
 void TForm1::Button1Click(Control&) {
@@ -67,11 +68,10 @@ void TForm1::Button1Click(Control&) {
         ShowPlainMessage(MeasuredValueUnreadable);
         return;
     }
-    // Divided by the true value itself, so the relative error carries its
-    // sign. A fault of any step leaves this handler before a field is set.
-    const Extended relative = Multiply(Divide(AbsoluteValue(Subtract(got, real)), real), 100);
-    edR->SetValue(relative);
-    edAbs->SetValue(AbsoluteValue(Subtract(got, real)));
+    // A fault of the calculation leaves this handler before a field is set.
+    const MeasurementErrors errors = ComputeErrors(real, got);
+    edR->SetValue(errors.relative);
+    edAbs->SetValue(errors.absolute);
 }
 
 void TForm1::edRealKeyPress(Control&, char16_t& key) { FilterKey(key); }

@@ -3,10 +3,10 @@
 // uMain/TFORM1.txt); this class names its controls and handlers.
 #pragma once
 
-#include "app/ui/edit_field.h"
-#include "app/ui/form.h"
-#include "app/ui/label.h"
-#include "app/ui/push_button.h"
+#include "app/toolkit/edit_field.h"
+#include "app/toolkit/form.h"
+#include "app/toolkit/label.h"
+#include "app/toolkit/push_button.h"
 #include "numtext/result_field.h"
 
 class TForm1 : public Form {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/fp_environment.h"
+#include "app/core/fp_environment.h"
 #include "layout_oracle.h"
-#include "numtext/format_settings.h"
+#include "app/locale_formats.h"
 #include "uMain/uMain.h"
 #include "tests/plain_result_printer.h"
 

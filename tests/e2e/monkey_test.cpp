@@ -23,17 +23,24 @@
 #include <sstream>
 #include <utility>
 
-#include "app/extended_ops.h"
-#include "app/fp_environment.h"
+#include "app/core/fp_environment.h"
+#include "app/core/fp_faults.h"
 #include "e2e_support.h"
-#include "numtext/decimal_reader.h"
-#include "numtext/format_settings.h"
-#include "numtext/result_text.h"
+#include "numtext/core/decimal_reader.h"
+#include "numtext/core/result_text.h"
 
 namespace e2e {
 namespace {
 
 std::u16string U16(const std::wstring& s) { return {s.begin(), s.end()}; }
+
+// The separator that the calculator writes its results with: this process
+// runs in the same locale.
+char16_t DecimalSeparator() {
+  wchar_t buffer[2] = {};
+  return GetLocaleInfoW(GetThreadLocale(), LOCALE_SDECIMAL, buffer, 2) ? static_cast<char16_t>(buffer[0]) : u'.';
+}
+const char16_t kSeparator = DecimalSeparator();
 std::wstring Wstr(const std::u16string& s) { return {s.begin(), s.end()}; }
 
 std::uint32_t NumberOption(const char* name, std::uint32_t fallback) {
@@ -70,6 +77,42 @@ struct Press {
   Results shown;
 };
 
+// The fault that the calculator's word would have trapped in the step that
+// gave `value`, if any. The value passes through memory first, so that the
+// compiler cannot move its instruction past the reading of the flags.
+std::optional<FaultKind> TrappedIn(const Extended& value) {
+  __asm__ __volatile__("" : : "m"(value));
+  const std::uint16_t flags = ReadStatusWord();
+  if (flags & X87Invalid) return FaultKind::InvalidOp;
+  if (flags & X87ZeroDivide) return FaultKind::ZeroDivide;
+  if (flags & X87Overflow) return FaultKind::Overflow;
+  return std::nullopt;
+}
+
+struct Errors {
+  std::optional<FaultKind> fault;
+  Extended relative = 0, absolute = 0;
+};
+
+// The calculation worked out independently of the program's checked
+// operations: the compiler's own x87 arithmetic with every condition masked,
+// the flags read after each step, and the first step that would have trapped
+// ends it.
+Errors ErrorsOf(Extended real, Extended got) {
+  TemporaryControlWord masked(ConversionControlWord);
+  Errors errors;
+  const Extended difference = got - real;
+  if ((errors.fault = TrappedIn(difference))) return errors;
+  const Extended absolute = difference < 0 ? -difference : difference;
+  const Extended quotient = absolute / real;
+  if ((errors.fault = TrappedIn(quotient))) return errors;
+  const Extended relative = quotient * 100;
+  if ((errors.fault = TrappedIn(relative))) return errors;
+  errors.relative = relative;
+  errors.absolute = absolute;
+  return errors;
+}
+
 // A press of the button with these field texts while `shown` is displayed.
 Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text,
                    const Results& shown) {
@@ -78,11 +121,11 @@ Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text,
     Extended real = 0, got = 0;
     if (ParseDecimalText(U16(real_text), real) != 0) return {kBadTrueValue, shown};
     if (ParseDecimalText(U16(got_text), got) != 0) return {kBadMeasuredValue, shown};
-    const Extended relative = Multiply(Divide(AbsoluteValue(Subtract(got, real)), real), 100);
-    const Extended absolute = AbsoluteValue(Subtract(got, real));
+    const Errors errors = ErrorsOf(real, got);
+    if (errors.fault) return {Wide(FaultMessage(*errors.fault)) + L".", shown};
     Results next = shown;
-    if (auto text = TextForNewValue(U16(shown.relative), relative)) next.relative = Wstr(*text);
-    if (auto text = TextForNewValue(U16(shown.absolute), absolute)) next.absolute = Wstr(*text);
+    if (auto text = TextForNewValue(U16(shown.relative), errors.relative, kSeparator)) next.relative = Wstr(*text);
+    if (auto text = TextForNewValue(U16(shown.absolute), errors.absolute, kSeparator)) next.absolute = Wstr(*text);
     return {std::nullopt, next};
   } catch (const Exception& fault) {
     return {FaultBoxText(fault), shown};
@@ -91,7 +134,7 @@ Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text,
 
 std::wstring AfterFocusChange(const std::wstring& shown) {
   TemporaryControlWord word(CalculatorControlWord);
-  return Wstr(TextAfterFocusChange(U16(shown)));
+  return Wstr(TextAfterFocusChange(U16(shown), kSeparator));
 }
 
 enum class Kind { kChar, kPaste, kTab, kShiftTab, kEnter, kClick };
@@ -261,7 +304,6 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
   const std::uint32_t seed = NumberOption("monkey-seed", 1);
   const std::uint32_t steps = NumberOption("monkey-steps", 2000);
   std::printf("monkey: seed %u, %u steps\n", seed, steps);
-  ReadFormatSettings();  // the calculator's locale is this process's
   Monkey monkey(seed);
   expected_ = Shown();
   // What the walk met, for its log line.

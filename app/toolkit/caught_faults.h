@@ -1,0 +1,40 @@
+// The catching frame of every window procedure and of the message loop.
+//
+// A C++ exception must never unwind through a frame of Windows' own (the
+// window manager calls our procedures from C code), so each procedure runs
+// its body through CatchFaults: a fault that escapes the handling of one
+// message ends that handling here, the x87 unit is reset, and the reporter
+// that the program installed shows it. The message loop then goes on.
+#pragma once
+
+#include <exception>
+#include <new>
+
+#include "app/core/exception.h"
+
+// sender: the object whose handling caught the fault (a control, a form,
+// the application); the reporter does not show it.
+using FaultReporter = void (*)(const void* sender, const Exception& error);
+
+// The program installs its fault box here (the application object does, at
+// start-up). With none installed a fault is only ended, with the unit reset.
+void SetFaultReporter(FaultReporter reporter);
+
+// Resets the floating-point unit first, then reports. Never throws.
+void HandleCaughtFault(const void* sender, const Exception& error) noexcept;
+
+template <class Result, class Body>
+Result CatchFaults(const void* sender, Result resultAfterFault, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const Exception& error) {
+        HandleCaughtFault(sender, error);
+    } catch (const std::bad_alloc&) {
+        HandleCaughtFault(sender, EOutOfMemory("Out of memory"));
+    } catch (const std::exception& error) {
+        HandleCaughtFault(sender, Exception(error.what()));
+    } catch (...) {
+        HandleCaughtFault(sender, Exception("Unknown fault"));
+    }
+    return resultAfterFault;
+}

@@ -1,0 +1,127 @@
+// A child window of a form, made on one of the system's window classes and
+// subclassed, so that its messages pass through the control object first.
+//
+// The control keeps its description (geometry at 96 dpi, font, colours,
+// text) and its geometry and font height at the form's current density.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/toolkit/colours.h"
+#include "app/toolkit/description/form_description.h"
+
+class Control;
+
+// What a control needs of the form that holds it. The form implements it,
+// so the controls know nothing else of forms.
+class ControlHost {
+public:
+    // The window that is every control's parent.
+    virtual HWND ParentWindow() const = 0;
+    // Called by a control that has just received the focus; true when the
+    // focus came from elsewhere than this control (a new entry).
+    virtual bool NoteFocus(Control& control) = 0;
+    // The background that labels show through.
+    virtual COLORREF BackgroundColour() const = 0;
+    virtual HBRUSH BackgroundBrush() const = 0;
+    // The name of the description resource, for messages about it.
+    virtual const std::string& ResourceName() const = 0;
+
+protected:
+    ~ControlHost() = default;
+};
+
+// Event handlers; `sender` is the control that raised the event. A key-press
+// handler may change the character; 0 drops the keystroke.
+using NotifyEvent = std::function<void(Control& sender)>;
+using KeyPressEvent = std::function<void(Control& sender, char16_t& key)>;
+
+class Control {
+public:
+    // `description` has its font filled in (the form's font when it gave none).
+    Control(ControlHost& host, const ControlDescription& description, int id);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    HWND Handle() const { return handle_; }
+    int Id() const { return id_; }
+    const std::string& Name() const { return description_.name; }
+    ControlHost& Host() const { return host_; }
+    const std::optional<int>& TabOrder() const { return description_.tabOrder; }
+    const Bounds& CurrentBounds() const { return bounds_; }
+    int FontHeight() const { return font_.height; }
+    HFONT FontHandle() const { return fontHandle_; }
+
+    std::u16string Text() const;
+    void SetText(std::u16string_view text);
+
+    // Events that a description may bind; false when this kind has no such
+    // event. By value: the kinds that have the event keep it by moving it.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
+    virtual bool BindClick(NotifyEvent) { return false; }
+    virtual bool BindChange(NotifyEvent) { return false; }
+    virtual bool BindKeyPress(KeyPressEvent) { return false; }
+    // NOLINTEND(performance-unnecessary-value-param)
+
+    // Makes the window at the form's density. The form calls it once for
+    // each control, in the order of the description.
+    void Create(int density);
+    // Scales geometry and font from one density to the other, then lets the
+    // control measure itself again.
+    void ChangeDensity(int newDensity, int oldDensity);
+
+    // Messages that Windows sends to the parent about this control.
+    virtual void Notified(WORD) {}                        // WM_COMMAND
+    virtual HBRUSH Colours(HDC dc, HBRUSH systemBrush);   // WM_CTLCOLOR...
+    virtual void DrawItem(const DRAWITEMSTRUCT&) {}      // WM_DRAWITEM
+    // The form's keyboard interface: arrows move the focus, Enter clicks.
+    virtual bool IsPushButton() const { return false; }
+    virtual void Click() {}
+
+protected:
+    virtual const wchar_t* SystemClass() const = 0;
+    virtual DWORD Style() const = 0;
+    virtual DWORD ExtendedStyle() const { return 0; }
+    virtual void AfterCreate() {}
+    // Controls that follow their content resize themselves here.
+    virtual void Measure() {}
+    // Around the focus: GainingFocus runs before the system sees WM_SETFOCUS,
+    // Entered after it when the focus came from another control of the form
+    // (byMouse: a click brought it), LostFocus after WM_KILLFOCUS.
+    virtual void GainingFocus() {}
+    virtual void Entered(bool /*byMouse*/) {}
+    virtual void LostFocus() {}
+
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT CallSystem(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void Resize(int width, int height);
+    int Density() const { return density_; }
+    const ControlDescription& Description() const { return description_; }
+    COLORREF TextColour() const { return ColourRef(font_.colour); }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void MakeFont();
+
+    ControlHost& host_;
+    ControlDescription description_;
+    int id_;
+    HWND handle_ = nullptr;
+    WNDPROC systemProcedure_ = nullptr;
+    int density_ = ReferenceDensity;
+    Bounds bounds_;             // at density_
+    FontDescription font_;      // height at density_
+    HFONT fontHandle_ = nullptr;  // owned by the control
+    std::optional<Brush> background_;
+    bool mouseDown_ = false;
+};
+
+// The height of a text line in `font`, and the width of `text` in it.
+SIZE MeasureText(HWND window, HFONT font, std::u16string_view text, TEXTMETRICW* metrics = nullptr);

@@ -1,0 +1,3 @@
+#include "numtext/core/format_settings.h"
+
+FormatSettingsRecord FormatSettings;

@@ -1,0 +1,71 @@
+#include "numtext/core/result_text.h"
+
+#include <algorithm>
+
+#include "app/core/extended_ops.h"
+#include "numtext/core/decimal_reader.h"
+#include "numtext/core/picture_format.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e'; }
+
+// Reads "[-]digits[sep digits][E[-]digits]" with `separator` as the point.
+// Under the conversion word nothing traps: an overflow or a scale beyond the
+// tables leaves an infinity, which counts as a failed conversion.
+Extended ReadNumber(std::u16string text, char16_t separator) {
+    std::replace(text.begin(), text.end(), separator, u'.');
+    TemporaryControlWord masked(ConversionControlWord);
+    Extended value = 0;
+    if (ParseDecimalText(text, value) != 0 || !IsFinite(value)) return 0;
+    return value;
+}
+
+}  // namespace
+
+Extended ValueFromText(std::u16string_view text, char16_t separator) {
+    while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+    if (text.empty()) return 0;
+
+    const bool negative =
+        text.front() == u'-' || (text.front() == u'(' && text.find(u')') == text.size() - 1);
+
+    std::u16string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool minusAfterExponent = c == u'-' && i > 0 && IsExponentLetter(text[i - 1]);
+        if (IsDigit(c) || c == separator || IsExponentLetter(c) || minusAfterExponent) kept += c;
+    }
+    if (kept.empty()) return 0;
+    if (negative && kept.front() != u'-') kept.insert(kept.begin(), u'-');
+    return ReadNumber(std::move(kept), separator);
+}
+
+std::u16string ResultTextOf(Extended value, char16_t separator) {
+    return FormatPicture(value, ResultPicture, separator);
+}
+
+std::optional<std::u16string> TextForNewValue(std::u16string_view shown, Extended x, char16_t separator) {
+    if (CompareEqual(x, ValueFromText(shown, separator))) return std::nullopt;
+    return ResultTextOf(x, separator);
+}
+
+std::u16string TextAfterFocusChange(std::u16string_view shown, char16_t separator) {
+    return ResultTextOf(ValueFromText(shown, separator), separator);
+}
+
+bool RefusesKey(std::u16string_view text, std::size_t start, std::size_t end, char16_t key) {
+    if (key == u'\r') return true;
+    if (key < u' ' || key == 0x7F) return false;
+    const bool sign = key == u'+' || key == u'-';
+    const bool parenthesis = key == u'(' || key == u')';
+    if (!IsDigit(key) && !sign && !parenthesis) return true;
+    if (sign) {
+        const bool hasSign = text.find_first_of(u"+-") != std::u16string_view::npos;
+        return !(start == 0 && (!hasSign || end > start));
+    }
+    const bool leadingSign = !text.empty() && (text[0] == u'-' || text[0] == u'+');
+    return leadingSign && start == 0 && end == 0;
+}
