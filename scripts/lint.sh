@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy (checks in .clang-tidy) and cppcheck over
-#   - the portable number core, its tests and the fuzz targets, with the
-#     compile commands of the native build;
-#   - the Windows-only code (app/ui/, uMain/, weblink/, the result field,
-#     the app/*.cpp that include windows.h, tests/e2e/), with the compile
-#     commands of the mingw cross build and clang aimed at the same target.
+#   - the portable floors (the folders that tools/check_floors.py keeps free
+#     of Windows), their tests and the fuzz targets, with the compile
+#     commands of the native build;
+#   - the rest of the cross build, the Windows code (the toolkit, the program,
+#     tests/e2e/), with the compile commands of the mingw cross build and
+#     clang aimed at the same target.
 # Exits non-zero on any finding. tools/ holds Python only, and bench/ is
 # measuring code outside this run.
 set -euo pipefail
@@ -23,32 +24,24 @@ windows_build=$build-windows
 cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
-# The sources of the native build, less anything Windows-only that may enter it.
-mapfile -t sources < <(python3 - "$build/compile_commands.json" "$root" <<'EOF'
-import json, os, re, sys
-commands, root = sys.argv[1], sys.argv[2]
-windows_only = re.compile(r'^(app/ui/|uMain/|weblink/|tests/e2e/)')
-for entry in sorted({e['file'] for e in json.load(open(commands))}):
-    path = os.path.relpath(entry, root)
-    if windows_only.match(path):
-        continue
-    if re.match(r'^app/[^/]*\.cpp$', path) and 'windows.h' in open(entry, encoding='utf-8').read():
-        continue
-    print(path)
-EOF
-)
-fuzz_sources=(fuzz/parse_fuzz.cpp fuzz/picture_fuzz.cpp)
-# The Windows-only sources of the cross build (what the native build has
-# is checked above already).
-mapfile -t windows_sources < <(python3 - "$windows_build/compile_commands.json" "$root" "${sources[@]}" <<'EOF'
+# The split comes from the floors: the native build compiles only the
+# portable floors and their tests, so whatever it compiles is linted
+# natively, and the rest of the cross build is the Windows code.
+# compiled_files COMMANDS [SKIP...]: the files of a build's compile commands
+# under the root, less GoogleTest's and those skipped.
+compiled_files() {
+  python3 - "$root" "$@" <<'EOF'
 import json, os, sys
-commands, root, native = sys.argv[1], sys.argv[2], set(sys.argv[3:])
+root, commands, skip = sys.argv[1], sys.argv[2], set(sys.argv[3:])
 for entry in sorted({e['file'] for e in json.load(open(commands))}):
     path = os.path.relpath(entry, root)
-    if not path.startswith('..') and path not in native and 'googletest' not in path:
+    if not path.startswith('..') and 'googletest' not in path and path not in skip:
         print(path)
 EOF
-)
+}
+mapfile -t sources < <(compiled_files "$build/compile_commands.json")
+fuzz_sources=(fuzz/parse_fuzz.cpp fuzz/picture_fuzz.cpp)
+mapfile -t windows_sources < <(compiled_files "$windows_build/compile_commands.json" "${sources[@]}")
 cd "$root"
 echo "== lint: ${#sources[@]} files of the native build, ${#fuzz_sources[@]} fuzz targets," \
   "${#windows_sources[@]} Windows-only files"
@@ -64,7 +57,7 @@ windows_tidy_args=(
   # Window messages carry handles and pointers in integer parameters by
   # design (LPARAM, LRESULT); every Win32 file would be flagged.
   --checks=-performance-no-int-to-ptr
-  "--header-filter=/(app|app/ui|numtext|tests|tests/e2e|uMain|weblink)/[^/]*\.h$"
+  "--header-filter=/(app|app/core|app/toolkit|app/toolkit/description|numtext|numtext/core|uMain|uMain/core|weblink|weblink/core|tests|tests/e2e)/[^/]*\.h$"
 )
 
 failed=0

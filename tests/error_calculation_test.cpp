@@ -52,10 +52,13 @@ TEST(ComputeErrors, RaisesTheFaultOfTheStepThatFails) {
     EXPECT_FAULT(ComputeErrors(PositiveInfinity(), 5), EInvalidOp, "Invalid floating point operation");
     EXPECT_FAULT(ComputeErrors(NegativeInfinity(), PositiveInfinity()), EInvalidOp,
                  "Invalid floating point operation");
-    // The difference, the quotient and the product with 100 beyond the range.
+    // The difference, the quotient (4 / 2^-16382) and the product with 100
+    // (2^16379 * 100) beyond the range.
+    const Extended smallestNormal = ExtendedFromBits(0x0001, 0x8000000000000000ull);
+    const Extended twoToThe16379 = ExtendedFromBits(0x7FFA, 0x8000000000000000ull);
     EXPECT_FAULT(ComputeErrors(Negate(LargestExtended()), LargestExtended()), EOverflow, "Floating point overflow");
-    EXPECT_FAULT(ComputeErrors(1E-4000L, 1E1000L), EOverflow, "Floating point overflow");
-    EXPECT_FAULT(ComputeErrors(1, 1E4931L), EOverflow, "Floating point overflow");
+    EXPECT_FAULT(ComputeErrors(smallestNormal, 4), EOverflow, "Floating point overflow");
+    EXPECT_FAULT(ComputeErrors(1, twoToThe16379), EOverflow, "Floating point overflow");
     // Each fault left the unit reset: no flag, the calculator's word.
     EXPECT_EQ(0, ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary));
     EXPECT_EQ(CalculatorControlWord, ReadControlWord() & ~X87ReservedControlBit);

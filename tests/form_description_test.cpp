@@ -465,6 +465,7 @@ TEST(RaiseDescriptionError, NamesTheResourceAndAnyLine) {
         {"OTHER", 0, "нет окна", "Error reading OTHER: нет окна"},
         {"OTHER", 100000, "", "Error reading OTHER at line 100000: "},
     };
+    // cppcheck-suppress unreachableCode ; the macro's "no fault" branch after a call that never returns
     for (const auto& c : cases) EXPECT_FAULT(RaiseDescriptionError(c.resource, c.line, c.what), EReadError, c.message);
 }
 

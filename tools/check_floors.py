@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Checks the floors of the source tree.
+
+The sources stand on floors, from the ground up, each a list of folders (a
+folder's own files, not its subfolders'). This script fails when
+
+  - a file includes a file of a higher floor, or a file that no floor holds:
+    a lower floor must build and test without the floors above it;
+  - a C++ file lies in a folder, under the floors' top folders, that no floor
+    lists: a new folder must not slip past the rule;
+  - a file of a portable folder names Windows (a Windows header, _WIN32,
+    _WIN64 or WINAPI, comments included) or includes a file of a folder that
+    is not portable: the portable folders build and are tested natively.
+
+Each finding is printed as "path:line: message", then a summary line; the
+exit code is 1 when there is any.
+
+  check_floors.py --root . --floor core=app/core,numtext/core \
+      --floor program=app,numtext --portable app/core,numtext/core
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".rc")
+
+QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
+
+WINDOWS_HEADERS = {
+    "windows.h", "windowsx.h", "commctrl.h", "shellapi.h", "ole2.h",
+    "objbase.h", "shellscalingapi.h", "uxtheme.h", "vssym32.h", "winuser.h",
+    "wingdi.h", "winbase.h", "oleacc.h", "shlobj.h",
+}
+WINDOWS_WORDS = ("_WIN32", "_WIN64", "WINAPI")
+
+
+def is_windows_header(name):
+    """True for the Windows SDK headers a portable file must not include."""
+    base = name.lower().replace("\\", "/").rsplit("/", 1)[-1]
+    return base in WINDOWS_HEADERS or (base.startswith("win") and base.endswith(".h"))
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description="Check the floors of the source tree.")
+    parser.add_argument("--root", required=True, help="the repository root")
+    parser.add_argument("--floor", action="append", required=True, metavar="NAME=FOLDERS",
+                        help="a floor and its comma-separated folders; give the floors "
+                             "from the ground up")
+    parser.add_argument("--portable", default="", metavar="FOLDERS",
+                        help="comma-separated folders that must name nothing of Windows")
+    args = parser.parse_args()
+
+    floors = []  # (name, [folders]) from the ground up
+    for spec in args.floor:
+        name, sep, folders = spec.partition("=")
+        if not sep or not name or not folders:
+            parser.error(f"--floor {spec!r}: expected NAME=FOLDER,FOLDER,...")
+        floors.append((name, [normal(f) for f in folders.split(",") if f]))
+    portable = {normal(f) for f in args.portable.split(",") if f}
+    return os.path.abspath(args.root), floors, portable, parser
+
+
+def normal(path):
+    """A path relative to the root in one spelling: forward slashes, no '..' inside."""
+    return os.path.normpath(path).replace(os.sep, "/")
+
+
+def sources_in(root, folder):
+    """The source files directly inside folder (relative to root), sorted."""
+    directory = os.path.join(root, folder)
+    if not os.path.isdir(directory):
+        return []
+    return sorted(f"{folder}/{name}" for name in os.listdir(directory)
+                  if name.endswith(SOURCE_SUFFIXES)
+                  and os.path.isfile(os.path.join(directory, name)))
+
+
+def resolve(root, including, target):
+    """The root-relative path an include names: beside the including file
+    first, as the compiler looks, then from the root."""
+    beside = normal(os.path.join(os.path.dirname(including), target))
+    if os.path.isfile(os.path.join(root, beside)):
+        return beside
+    return normal(target)
+
+
+def main():
+    root, floors, portable, parser = parse_arguments()
+
+    # Each listed folder's floor, by its index from the ground up.
+    floor_of_folder = {}
+    for index, (name, folders) in enumerate(floors):
+        for folder in folders:
+            if folder in floor_of_folder:
+                parser.error(f"folder {folder} is listed on two floors")
+            floor_of_folder[folder] = index
+    for folder in sorted(portable - floor_of_folder.keys()):
+        parser.error(f"portable folder {folder} is on no floor")
+
+    def floor_of(path):
+        return floor_of_folder.get(path.rsplit("/", 1)[0] if "/" in path else "")
+
+    violations = []
+
+    # Any source under the floors' top folders must lie in a listed folder.
+    for top in sorted({folder.split("/")[0] for folder in floor_of_folder}):
+        for directory, subdirectories, _ in os.walk(os.path.join(root, top)):
+            subdirectories.sort()
+            folder = normal(os.path.relpath(directory, root))
+            if folder not in floor_of_folder:
+                for path in sources_in(root, folder):
+                    violations.append(f"{path}:1: lies in folder {folder}, which no floor lists")
+
+    files = [path for folder in floor_of_folder for path in sources_in(root, folder)]
+    for path in files:
+        floor = floor_of(path)
+        floor_name = floors[floor][0]
+        is_portable = path.rsplit("/", 1)[0] in portable
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            lines = source.read().splitlines()
+        for number, line in enumerate(lines, start=1):
+            where = f"{path}:{number}:"
+            quoted = QUOTED_INCLUDE.match(line)
+            if quoted:
+                target = resolve(root, path, quoted.group(1))
+                target_floor = None if target.startswith("../") else floor_of(target)
+                if target_floor is None:
+                    violations.append(f"{where} includes {target}, which is on no floor, "
+                                      f"from floor {floor_name}")
+                elif target_floor > floor:
+                    violations.append(f"{where} includes {target} (floor "
+                                      f"{floors[target_floor][0]}) from floor {floor_name}")
+                elif is_portable and target.rsplit("/", 1)[0] not in portable:
+                    violations.append(f"{where} includes {target}, which is not portable, "
+                                      f"from a portable folder")
+            if not is_portable:
+                continue
+            system = SYSTEM_INCLUDE.match(line)
+            if system and is_windows_header(system.group(1)):
+                violations.append(f"{where} includes the Windows header <{system.group(1)}> "
+                                  f"in a portable folder")
+            for word in WINDOWS_WORDS:
+                if word in line:
+                    violations.append(f"{where} names {word} in a portable folder")
+
+    for violation in violations:
+        print(violation)
+    print(f"floors: {len(files)} files, {len(violations)} violations")
+    return 1 if violations else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
