@@ -32,12 +32,12 @@ TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
   ASSERT_TRUE(box) << "no box after Button1 with empty fields";
   std::printf("it is shown as a %s\n", ToString(box->kind));
   EXPECT_EQ(std::string(ToString(box->kind)), ToString(want));
-  EXPECT_EQ(box->caption, kTitle) << Show(box->caption);
-  EXPECT_EQ(box->text, kBadTrueValue) << Show(box->text);
+  EXPECT_EQ(box->caption, Title) << Show(box->caption);
+  EXPECT_EQ(box->text, BadTrueValue) << Show(box->text);
   EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
   EXPECT_FALSE(box->has_icon);
   EXPECT_EQ(box->owner, app_->form());
-  ExpectCentred(box->hwnd, app_->form(), box->kind == BoxKind::kOwnDialog);
+  ExpectCentred(box->hwnd, app_->form(), box->kind == BoxKind::OwnDialog);
   EXPECT_FALSE(IsWindowEnabled(app_->form())) << "the window takes no input while the box is open";
   EXPECT_EQ(app_->Boxes().size(), 1u);
 
@@ -53,7 +53,7 @@ TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
 // ignores Escape when it has no Cancel button (Windows closes it), so
 // Escape is left out there.
 TEST_F(BoxesTest, PlainMessageClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
-  const bool task_dialog = PlainMessageKindFor(AccuracyExe()) == BoxKind::kTaskDialog;
+  const bool task_dialog = PlainMessageKindFor(AccuracyExe()) == BoxKind::TaskDialog;
   struct Way {
     const char* name;
     void (*close)(HWND box);
@@ -62,7 +62,7 @@ TEST_F(BoxesTest, PlainMessageClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
       {"Enter", [](HWND) { PressKey(VK_RETURN); }},
       {"Space", [](HWND) { PressKey(VK_SPACE); }},
       {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
-      {"Alt+F4", [](HWND) { PressKey(VK_F4, kAlt); }},
+      {"Alt+F4", [](HWND) { PressKey(VK_F4, AltKey); }},
       {"WM_CLOSE", [](HWND b) { PostMessageW(b, WM_CLOSE, 0, 0); }},
   };
   for (const Way& way : ways) {
@@ -91,8 +91,8 @@ TEST_F(BoxesTest, FaultIsReportedInAMessageBoxWithTheErrorIcon) {
   auto send = app_->Click(IDC_BUTTON1);
   auto box = app_->WaitForBox();
   ASSERT_TRUE(box) << "no box for 0 and 5";
-  EXPECT_EQ(std::string(ToString(box->kind)), ToString(BoxKind::kMessageBox));
-  EXPECT_EQ(box->caption, kTitle) << Show(box->caption);
+  EXPECT_EQ(std::string(ToString(box->kind)), ToString(BoxKind::MessageBox));
+  EXPECT_EQ(box->caption, Title) << Show(box->caption);
   EXPECT_EQ(box->text, L"Floating point division by zero.") << Show(box->text);
   EXPECT_EQ(box->buttons.size(), 1u);
   ASSERT_TRUE(box->has_icon);
@@ -117,7 +117,7 @@ TEST_F(BoxesTest, FocusReturnsToTheFieldThatHadItAfterTheBox) {
     EXPECT_FALSE(app_->Type(id, L"x", &pending)) << "no box for the letter x";
     auto box = app_->WaitForBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, kBadText) << Show(box->text);
+    EXPECT_EQ(box->text, BadText) << Show(box->text);
     app_->CloseBox(box->hwnd);
     ASSERT_TRUE(pending->Wait());
     EXPECT_TRUE(app_->WaitForFocusId(id)) << "focus on ID " << app_->FocusId();
@@ -137,7 +137,7 @@ TEST(ExitTest, ClosingTheWindowOrEndingTheSessionEndsTheProgramWithCodeZero) {
       {"SC_CLOSE", [](App& a) { a.PostToForm(WM_SYSCOMMAND, SC_CLOSE); }},
       {"Alt+F4", [](App& a) {
          ASSERT_TRUE(MakeForeground(a.form()));
-         PressKey(VK_F4, kAlt);
+         PressKey(VK_F4, AltKey);
        }},
       {"minimised, then SC_CLOSE", [](App& a) {
          a.PostToForm(WM_SYSCOMMAND, SC_MINIMIZE);
@@ -149,7 +149,7 @@ TEST(ExitTest, ClosingTheWindowOrEndingTheSessionEndsTheProgramWithCodeZero) {
       {"end of the Windows session", [](App& a) {
          DWORD_PTR agreed = 0;
          ASSERT_TRUE(SendMessageTimeoutW(a.form(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
-                                         SMTO_ABORTIFHUNG, static_cast<UINT>(kStepTimeout.count()),
+                                         SMTO_ABORTIFHUNG, static_cast<UINT>(StepTimeout.count()),
                                          &agreed));
          EXPECT_EQ(agreed, static_cast<DWORD_PTR>(TRUE));
          EXPECT_TRUE(a.Boxes().empty()) << "no question to the user";
@@ -171,7 +171,7 @@ TEST(ExitTest, ClosingTheWindowOrEndingTheSessionEndsTheProgramWithCodeZero) {
 TEST(ExitTest, BrokenWindowDescriptionEndsInTheFatalBoxAndCodeOne) {
   auto app = App::Start(BrokenFormExe());
   ASSERT_TRUE(app);
-  auto box = app->WaitForBox(kStartTimeout);
+  auto box = app->WaitForBox(StartTimeout);
   ASSERT_TRUE(box) << "no fatal box";
   EXPECT_EQ(box->caption, L"Application Error") << Show(box->caption);
   EXPECT_EQ(box->text.rfind(L"Exception ", 0), 0u) << Show(box->text);

@@ -65,11 +65,11 @@ struct Unreadable {
 TEST_F(CalculationTest, NamesTheFirstUnreadableInput) {
   ASSERT_TRUE(NoBox(Compute(L"4", L"5")));
   const Unreadable cases[] = {
-      {L"", L"", &kBadTrueValue},
-      {L"abc", L"", &kBadTrueValue},
-      {L"4", L"", &kBadMeasuredValue},
-      {L"4", L"5 ", &kBadMeasuredValue},
-      {L"1.2.3", L"x", &kBadTrueValue},
+      {L"", L"", &BadTrueValue},
+      {L"abc", L"", &BadTrueValue},
+      {L"4", L"", &BadMeasuredValue},
+      {L"4", L"5 ", &BadMeasuredValue},
+      {L"1.2.3", L"x", &BadTrueValue},
   };
   for (const Unreadable& c : cases) {
     SCOPED_TRACE(Utf8(L"\"" + std::wstring(c.r) + L"\" / \"" + c.g + L"\""));
@@ -78,7 +78,7 @@ TEST_F(CalculationTest, NamesTheFirstUnreadableInput) {
     auto box = PressButton();
     ASSERT_TRUE(box) << "no box";
     EXPECT_EQ(box->text, *c.message) << Show(box->text);
-    EXPECT_EQ(box->caption, kTitle);
+    EXPECT_EQ(box->caption, Title);
     EXPECT_TRUE(app_->Boxes().empty()) << "exactly one box per press";
     ExpectResults(L"25.0000", L"01.0000");
   }
@@ -120,8 +120,8 @@ TEST_F(CalculationTest, FaultsLeaveThePreviousResultsAndTheNextPressWorks) {
     auto box = PressButton();
     ASSERT_TRUE(box) << "no fault box";
     EXPECT_EQ(box->text, c.message) << Show(box->text);
-    EXPECT_EQ(box->caption, kTitle);
-    EXPECT_EQ(std::string(ToString(box->kind)), ToString(BoxKind::kMessageBox));
+    EXPECT_EQ(box->caption, Title);
+    EXPECT_EQ(std::string(ToString(box->kind)), ToString(BoxKind::MessageBox));
     ExpectResults(L"25.0000", L"01.0000");
     EXPECT_TRUE(NoBox(Compute(L"2", L"3")));
     ExpectResults(L"50.0000", L"01.0000");

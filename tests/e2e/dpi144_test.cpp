@@ -10,13 +10,13 @@
 namespace e2e {
 namespace {
 
-constexpr int kDpi = 144;
+constexpr int Dpi = 144;
 
 using Dpi144Test = CalculatorTest;
 
 TEST_F(Dpi144Test, WindowAndControlsAreScaledByOneAndAHalf) {
   HWND form = app_->form();
-  ASSERT_EQ(GetDpiForWindow(form), UINT(kDpi)) << "this test needs a prefix with LogPixels 144";
+  ASSERT_EQ(GetDpiForWindow(form), UINT(Dpi)) << "this test needs a prefix with LogPixels 144";
   EXPECT_EQ(ClientBox(form), (Box{0, 0, 330, 548})) << ToString(ClientBox(form));
   for (int id : {IDC_EDREAL, IDC_EDGOT}) {
     const Box b = ChildBox(form, app_->Control(id));
@@ -24,25 +24,25 @@ TEST_F(Dpi144Test, WindowAndControlsAreScaledByOneAndAHalf) {
     EXPECT_EQ(b.top, id == IDC_EDREAL ? 44 : 140) << ToString(b);
     EXPECT_EQ(b.width, 302) << ToString(b);
   }
-  for (const Placement& p : kPlacements96) {
+  for (const Placement& p : Placements96) {
     SCOPED_TRACE(p.name);
-    const Box want = ScaleBox(p.box, kDpi);
+    const Box want = ScaleBox(p.box, Dpi);
     const Box got = ChildBox(form, app_->Control(p.id));
     EXPECT_EQ(got.left, want.left) << ToString(got);
     EXPECT_EQ(got.top, want.top) << ToString(got);
-    if (p.kind == Placement::kFixed) {
+    if (p.kind == Placement::Fixed) {
       EXPECT_EQ(got, want) << ToString(got);
     }
-    if (p.kind == Placement::kLabel) {
-      const SIZE m = MeasureCaption(GetText(app_->Control(p.id)), p.font, kDpi);
+    if (p.kind == Placement::Label) {
+      const SIZE m = MeasureCaption(GetText(app_->Control(p.id)), p.font, Dpi);
       EXPECT_NEAR(got.width, m.cx, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
       EXPECT_NEAR(got.height, m.cy, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
     }
-    if (p.kind == Placement::kEdit) {
+    if (p.kind == Placement::Edit) {
       // The line height of the 29-pixel font plus the scaled border.
       EXPECT_EQ(got.width, want.width) << ToString(got);
-      const SIZE m = MeasureCaption(L"0", p.font, kDpi);
-      EXPECT_EQ(got.height, m.cy + Scale(8, kDpi)) << ToString(got) << " line " << m.cy;
+      const SIZE m = MeasureCaption(L"0", p.font, Dpi);
+      EXPECT_EQ(got.height, m.cy + Scale(8, Dpi)) << ToString(got) << " line " << m.cy;
     }
   }
 }

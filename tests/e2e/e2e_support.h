@@ -22,10 +22,10 @@ std::wstring BrokenFormExe();
 std::wstring UnixPathOnZ(const std::string& unix_path);
 
 // The texts of the boxes.
-inline const std::wstring kTitle = L"Accuracy";
-inline const std::wstring kBadTrueValue = L"Ошибка ввода ДЕЙСТВИТЕЛЬНОГО значения";
-inline const std::wstring kBadMeasuredValue = L"Ошибка ввода ИЗМЕРЕННОГО значения";
-inline const std::wstring kBadText = L"Ошибка. Допускаются только цифры и одна точка";
+inline const std::wstring Title = L"Accuracy";
+inline const std::wstring BadTrueValue = L"Ошибка ввода ДЕЙСТВИТЕЛЬНОГО значения";
+inline const std::wstring BadMeasuredValue = L"Ошибка ввода ИЗМЕРЕННОГО значения";
+inline const std::wstring BadText = L"Ошибка. Допускаются только цифры и одна точка";
 
 // Operator<< for wide strings in assertion messages.
 inline std::string Show(const std::wstring& s) { return "\"" + Utf8(s) + "\""; }

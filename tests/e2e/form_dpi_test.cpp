@@ -33,7 +33,7 @@ void ExpectLayoutAt(HWND form, int dpi) {
   SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
   EXPECT_EQ(ClientBox(form), (Box{0, 0, Scale(220, dpi), Scale(365, dpi)}))
       << ToString(ClientBox(form));
-  for (const Placement& p : kPlacements96) {
+  for (const Placement& p : Placements96) {
     SCOPED_TRACE(p.name);
     HWND c = GetDlgItem(form, p.id);
     ASSERT_TRUE(c);
@@ -47,16 +47,16 @@ void ExpectLayoutAt(HWND form, int dpi) {
     const Box got = ChildBox(form, c);
     EXPECT_EQ(got.left, want.left) << ToString(got);
     EXPECT_EQ(got.top, want.top) << ToString(got);
-    const SIZE m = MeasureCaption(p.kind == Placement::kLabel ? GetText(c) : L"0", p.font, dpi);
+    const SIZE m = MeasureCaption(p.kind == Placement::Label ? GetText(c) : L"0", p.font, dpi);
     switch (p.kind) {
-      case Placement::kFixed:
+      case Placement::Fixed:
         EXPECT_EQ(got, want) << ToString(got);
         break;
-      case Placement::kLabel:
+      case Placement::Label:
         EXPECT_NEAR(got.width, m.cx, 1) << ToString(got);
         EXPECT_NEAR(got.height, m.cy, 1) << ToString(got);
         break;
-      case Placement::kEdit:
+      case Placement::Edit:
         EXPECT_EQ(got.width, want.width) << ToString(got);
         EXPECT_EQ(got.height, m.cy + Scale(8, dpi)) << ToString(got) << " line " << m.cy;
         break;

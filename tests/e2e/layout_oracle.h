@@ -22,34 +22,34 @@ struct Placement {
   int id;
   const char* name;
   Box box;  // at 96 dpi
-  enum Kind { kFixed, kLabel, kEdit } kind;
+  enum Kind { Fixed, Label, Edit } kind;
   FontSpec font;
   const wchar_t* caption;  // nullptr: not checked here
 };
 
-inline const Placement kPlacements96[] = {
-    {IDC_LABEL1, "Label1", {8, 10, 165, 13}, Placement::kLabel, {-11, true, false},
+inline const Placement Placements96[] = {
+    {IDC_LABEL1, "Label1", {8, 10, 165, 13}, Placement::Label, {-11, true, false},
      L"ДЕЙСТВИТЕЛЬНОЕ ЗНАЧЕНИЕ"},
-    {IDC_LABEL2, "Label2", {8, 74, 136, 13}, Placement::kLabel, {-11, true, false},
+    {IDC_LABEL2, "Label2", {8, 74, 136, 13}, Placement::Label, {-11, true, false},
      L"ИЗМЕРЕННОЕ ЗНАЧЕНИЕ"},
-    {IDC_LABEL3, "Label3", {8, 138, 184, 13}, Placement::kLabel, {-11, true, false},
+    {IDC_LABEL3, "Label3", {8, 138, 184, 13}, Placement::Label, {-11, true, false},
      L"ОТНОСИТЕЛЬНАЯ ПОГРЕШНОСТЬ"},
-    {IDC_LABEL4, "Label4", {127, 160, 21, 25}, Placement::kLabel, {-21, false, false}, L"%"},
-    {IDC_LABEL5, "Label5", {8, 202, 167, 13}, Placement::kLabel, {-11, true, false},
+    {IDC_LABEL4, "Label4", {127, 160, 21, 25}, Placement::Label, {-21, false, false}, L"%"},
+    {IDC_LABEL5, "Label5", {8, 202, 167, 13}, Placement::Label, {-11, true, false},
      L"АБСОЛЮТНАЯ ПОГРЕШНОСТЬ"},
-    {IDC_LABEL6, "Label6", {8, 330, 191, 23}, Placement::kLabel, {-19, false, true}, nullptr},
-    {IDC_EDR, "edR", {8, 157, 113, 31}, Placement::kEdit, {-19, false, false}, nullptr},
-    {IDC_BUTTON1, "Button1", {8, 266, 201, 46}, Placement::kFixed, {-19, false, false},
+    {IDC_LABEL6, "Label6", {8, 330, 191, 23}, Placement::Label, {-19, false, true}, nullptr},
+    {IDC_EDR, "edR", {8, 157, 113, 31}, Placement::Edit, {-19, false, false}, nullptr},
+    {IDC_BUTTON1, "Button1", {8, 266, 201, 46}, Placement::Fixed, {-19, false, false},
      L"ВЫЧИСЛИТЬ"},
-    {IDC_EDREAL, "edReal", {8, 29, 201, 31}, Placement::kEdit, {-19, false, false}, nullptr},
-    {IDC_EDGOT, "edGot", {8, 93, 201, 31}, Placement::kEdit, {-19, false, false}, nullptr},
-    {IDC_EDABS, "edAbs", {8, 221, 113, 31}, Placement::kEdit, {-19, false, false}, nullptr},
+    {IDC_EDREAL, "edReal", {8, 29, 201, 31}, Placement::Edit, {-19, false, false}, nullptr},
+    {IDC_EDGOT, "edGot", {8, 93, 201, 31}, Placement::Edit, {-19, false, false}, nullptr},
+    {IDC_EDABS, "edAbs", {8, 221, 113, 31}, Placement::Edit, {-19, false, false}, nullptr},
 };
 
 // How far, as a share, a caption measured with Wine's Tahoma may lie from
 // the width that Windows' Tahoma gave for the description: Wine's bold face
 // runs about 9% wider.
-inline constexpr double kWineTahomaSlack = 0.10;
+inline constexpr double WineTahomaSlack = 0.10;
 
 // value × dpi ÷ 96, rounded to nearest with halves away from zero.
 inline int Scale(int value, int dpi) {

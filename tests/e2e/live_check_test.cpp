@@ -12,7 +12,7 @@ class LiveCheckTest : public CalculatorTest {
   // expected and closed.
   void Clear(int id) {
     auto boxes = Fill(id, L"");
-    ASSERT_EQ(boxes, std::vector<std::wstring>{kBadText}) << "emptying a field gives one box";
+    ASSERT_EQ(boxes, std::vector<std::wstring>{BadText}) << "emptying a field gives one box";
   }
   // Puts text on the clipboard and sends WM_PASTE to the field.
   std::vector<OpenBox> Paste(int id, const std::wstring& text) {
@@ -52,8 +52,8 @@ TEST_F(LiveCheckTest, EachRejectedChangeGivesExactlyOneBoxAndKeepsTheText) {
     const auto boxes = TypeCollectingBoxes(c.id, c.keys);
     EXPECT_EQ(static_cast<int>(boxes.size()), c.boxes);
     for (const OpenBox& b : boxes) {
-      EXPECT_EQ(b.text, kBadText) << Show(b.text);
-      EXPECT_EQ(b.caption, kTitle) << Show(b.caption);
+      EXPECT_EQ(b.text, BadText) << Show(b.text);
+      EXPECT_EQ(b.caption, Title) << Show(b.caption);
     }
     EXPECT_EQ(app_->Text(c.id), c.text) << Show(app_->Text(c.id));
   }
@@ -72,7 +72,7 @@ TEST_F(LiveCheckTest, PastedTextIsCheckedAsItIs) {
     Clear(IDC_EDREAL);
     const auto boxes = Paste(IDC_EDREAL, c.text);
     EXPECT_EQ(static_cast<int>(boxes.size()), c.boxes);
-    for (const OpenBox& b : boxes) EXPECT_EQ(b.text, kBadText) << Show(b.text);
+    for (const OpenBox& b : boxes) EXPECT_EQ(b.text, BadText) << Show(b.text);
     EXPECT_EQ(app_->Text(IDC_EDREAL), c.text) << Show(app_->Text(IDC_EDREAL));
   }
 }

@@ -40,7 +40,7 @@ char16_t DecimalSeparator() {
   wchar_t buffer[2] = {};
   return GetLocaleInfoW(GetThreadLocale(), LOCALE_SDECIMAL, buffer, 2) ? static_cast<char16_t>(buffer[0]) : u'.';
 }
-const char16_t kSeparator = DecimalSeparator();
+const char16_t Separator = DecimalSeparator();
 std::wstring Wstr(const std::u16string& s) { return {s.begin(), s.end()}; }
 
 std::uint32_t NumberOption(const char* name, std::uint32_t fallback) {
@@ -60,7 +60,7 @@ std::optional<std::wstring> LiveCheckBox(const std::wstring& text) {
   TemporaryControlWord word(CalculatorControlWord);
   try {
     Extended value = 0;
-    if (ParseDecimalText(U16(text), value) != 0) return kBadText;
+    if (ParseDecimalText(U16(text), value) != 0) return BadText;
     return std::nullopt;
   } catch (const Exception& fault) {
     return FaultBoxText(fault);
@@ -119,13 +119,13 @@ Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text,
   TemporaryControlWord word(CalculatorControlWord);
   try {
     Extended real = 0, got = 0;
-    if (ParseDecimalText(U16(real_text), real) != 0) return {kBadTrueValue, shown};
-    if (ParseDecimalText(U16(got_text), got) != 0) return {kBadMeasuredValue, shown};
+    if (ParseDecimalText(U16(real_text), real) != 0) return {BadTrueValue, shown};
+    if (ParseDecimalText(U16(got_text), got) != 0) return {BadMeasuredValue, shown};
     const Errors errors = ErrorsOf(real, got);
     if (errors.fault) return {Wide(FaultMessage(*errors.fault)) + L".", shown};
     Results next = shown;
-    if (auto text = TextForNewValue(U16(shown.relative), errors.relative, kSeparator)) next.relative = Wstr(*text);
-    if (auto text = TextForNewValue(U16(shown.absolute), errors.absolute, kSeparator)) next.absolute = Wstr(*text);
+    if (auto text = TextForNewValue(U16(shown.relative), errors.relative, Separator)) next.relative = Wstr(*text);
+    if (auto text = TextForNewValue(U16(shown.absolute), errors.absolute, Separator)) next.absolute = Wstr(*text);
     return {std::nullopt, next};
   } catch (const Exception& fault) {
     return {FaultBoxText(fault), shown};
@@ -134,31 +134,31 @@ Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text,
 
 std::wstring AfterFocusChange(const std::wstring& shown) {
   TemporaryControlWord word(CalculatorControlWord);
-  return Wstr(TextAfterFocusChange(U16(shown), kSeparator));
+  return Wstr(TextAfterFocusChange(U16(shown), Separator));
 }
 
-enum class Kind { kChar, kPaste, kTab, kShiftTab, kEnter, kClick };
+enum class Kind { Char, Paste, Tab, ShiftTab, Enter, Click };
 
 struct Step {
   Kind kind;
-  wchar_t ch = 0;            // kChar, kPaste: the character sent
-  std::wstring clipboard;    // kPaste
+  wchar_t ch = 0;            // Char, Paste: the character sent
+  std::wstring clipboard;    // Paste
 };
 Step Key(Kind kind) { return {kind, 0, {}}; }
-Step Char(wchar_t ch) { return {Kind::kChar, ch, {}}; }
-Step Paste(std::wstring text) { return {Kind::kPaste, 0x16, std::move(text)}; }  // Ctrl+V
+Step Char(wchar_t ch) { return {Kind::Char, ch, {}}; }
+Step Paste(std::wstring text) { return {Kind::Paste, 0x16, std::move(text)}; }  // Ctrl+V
 
 std::string Describe(const Step& s) {
   switch (s.kind) {
-    case Kind::kChar: {
+    case Kind::Char: {
       if (s.ch == L'\b') return "Backspace";
       return "char " + Show(std::wstring(1, s.ch));
     }
-    case Kind::kPaste: return "Ctrl+V of " + Show(s.clipboard);
-    case Kind::kTab: return "Tab";
-    case Kind::kShiftTab: return "Shift+Tab";
-    case Kind::kEnter: return "Enter";
-    case Kind::kClick: return "click on the button";
+    case Kind::Paste: return "Ctrl+V of " + Show(s.clipboard);
+    case Kind::Tab: return "Tab";
+    case Kind::ShiftTab: return "Shift+Tab";
+    case Kind::Enter: return "Enter";
+    case Kind::Click: return "click on the button";
   }
   return "?";
 }
@@ -172,19 +172,19 @@ class Monkey {
 
   Step Next(const std::wstring& focused_text) {
     Step step = Choose(focused_text);
-    pasted_ = step.kind == Kind::kPaste;
+    pasted_ = step.kind == Kind::Paste;
     return step;
   }
 
  private:
   Step Choose(const std::wstring& focused_text) {
     // A value is often computed with right after it is entered.
-    if (pasted_ && Below(3) == 0) return Key(Kind::kClick);
+    if (pasted_ && Below(3) == 0) return Key(Kind::Click);
     const auto length = static_cast<unsigned>(focused_text.size());
     const bool rejected = LiveCheckBox(focused_text).has_value();
     if ((rejected && length > 0 && Below(2) == 0) || Below(10) < std::min(length, 6u)) return Char(L'\b');
     // An empty field often takes one of the texts that make faults.
-    if (length == 0 && Below(2) == 0) return Paste(kEdgeTexts[Below(std::size(kEdgeTexts))]);
+    if (length == 0 && Below(2) == 0) return Paste(EdgeTexts[Below(std::size(EdgeTexts))]);
     const unsigned roll = Below(100);
     if (roll < 40) return Char(static_cast<wchar_t>(L'0' + Below(10)));
     if (roll < 46) return Char(L'.');
@@ -196,28 +196,28 @@ class Monkey {
     if (roll < 60) return Char(static_cast<wchar_t>(L'a' + Below(26)));
     if (roll < 69) return Char(L'\b');
     if (roll < 73) return Paste(ClipboardText());
-    if (roll < 80) return Key(Kind::kTab);
-    if (roll < 84) return Key(Kind::kShiftTab);
-    if (roll < 90) return Key(Kind::kEnter);
-    return Key(Kind::kClick);
+    if (roll < 80) return Key(Kind::Tab);
+    if (roll < 84) return Key(Kind::ShiftTab);
+    if (roll < 90) return Key(Kind::Enter);
+    return Key(Kind::Click);
   }
 
   unsigned Below(unsigned n) { return static_cast<unsigned>(rng_() % n); }
 
   // Zeros, the ends of the range and beyond, and texts that are no number.
-  static constexpr const wchar_t* kEdgeTexts[] = {
+  static constexpr const wchar_t* EdgeTexts[] = {
       L"0",      L"-0",     L".",       L"e5",      L"0e9999",  L"1e4932", L"1e4933",
       L"1e5000", L"1e5119", L"1e5120",  L"-1e5120", L"1e-4951", L"1e-4940", L"4e-4951",
       L"1.18973149535723176502e4932",   L"3.6e-4951"};
 
   std::wstring ClipboardText() {
-    static const wchar_t* const kTexts[] = {
+    static const wchar_t* const Texts[] = {
         L"",  L"1,5", L" 42", L"42 ",     L"2.5e-1", L"-7",      L"abc",   L"-",   L"1e",
         L"e", L"100", L"0.0001", L"\uFF19", L"1\u00A0", L"99999999999999999999", L"1e5"};
-    const unsigned pick = Below(std::size(kTexts) + std::size(kEdgeTexts) + 6);
-    if (pick < std::size(kTexts)) return kTexts[pick];
-    if (pick < std::size(kTexts) + std::size(kEdgeTexts))
-      return kEdgeTexts[pick - std::size(kTexts)];
+    const unsigned pick = Below(std::size(Texts) + std::size(EdgeTexts) + 6);
+    if (pick < std::size(Texts)) return Texts[pick];
+    if (pick < std::size(Texts) + std::size(EdgeTexts))
+      return EdgeTexts[pick - std::size(Texts)];
     std::wstring digits;  // a random run of digits, sometimes with a point
     const unsigned length = 1 + Below(20);
     for (unsigned i = 0; i < length; ++i) digits += static_cast<wchar_t>(L'0' + Below(10));
@@ -250,10 +250,10 @@ class MonkeyTest : public CalculatorTest {
   std::optional<std::vector<OpenBox>> Perform(const Step& step, int focus) {
     HWND target = app_->Control(focus);
     switch (step.kind) {
-      case Kind::kPaste:
+      case Kind::Paste:
         if (!PutOnClipboard(step.clipboard)) return std::nullopt;
         [[fallthrough]];
-      case Kind::kChar: {
+      case Kind::Char: {
         std::vector<OpenBox> boxes;
         AsyncSend send(target, WM_CHAR, static_cast<WPARAM>(step.ch));
         for (;;) {
@@ -265,16 +265,16 @@ class MonkeyTest : public CalculatorTest {
           app_->CloseBox(box->hwnd);
         }
       }
-      case Kind::kTab:
-      case Kind::kShiftTab:
+      case Kind::Tab:
+      case Kind::ShiftTab:
         if (!MakeForeground(app_->form())) return std::nullopt;
-        PressKey(VK_TAB, step.kind == Kind::kShiftTab ? kShift : kNoModifier);
+        PressKey(VK_TAB, step.kind == Kind::ShiftTab ? ShiftKey : NoModifier);
         if (!WaitFor([&] { return app_->FocusId() != focus; })) return std::nullopt;
         return app_->SettlePosted();
-      case Kind::kEnter:
+      case Kind::Enter:
         app_->PostKey(target, VK_RETURN);
         return app_->SettlePosted();
-      case Kind::kClick: {
+      case Kind::Click: {
         auto send = app_->Click(IDC_BUTTON1);
         std::vector<OpenBox> boxes;
         if (auto box = app_->FinishOrCollectBox(std::move(send))) boxes.push_back(*box);
@@ -324,9 +324,9 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
         << "the focus is on no control of the calculator";
 
     const bool press =
-        step.kind == Kind::kClick || (step.kind == Kind::kEnter && focus == IDC_BUTTON1);
+        step.kind == Kind::Click || (step.kind == Kind::Enter && focus == IDC_BUTTON1);
     // A click takes the focus to the button first.
-    if (step.kind == Kind::kClick) FollowFocus(focus, IDC_BUTTON1);
+    if (step.kind == Kind::Click) FollowFocus(focus, IDC_BUTTON1);
     std::vector<std::wstring> want_boxes;
     if (press) {
       const Press outcome = PressOutcome(real_before, got_before, expected_);
@@ -343,8 +343,8 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
 
     const int focus_after = app_->FocusId();
     const std::wstring real_after = app_->Text(IDC_EDREAL), got_after = app_->Text(IDC_EDGOT);
-    if (step.kind == Kind::kTab || step.kind == Kind::kShiftTab || step.kind == Kind::kClick)
-      FollowFocus(step.kind == Kind::kClick ? IDC_BUTTON1 : focus, focus_after);
+    if (step.kind == Kind::Tab || step.kind == Kind::ShiftTab || step.kind == Kind::Click)
+      FollowFocus(step.kind == Kind::Click ? IDC_BUTTON1 : focus, focus_after);
     else
       ASSERT_EQ(focus_after, focus) << "the focus moved";
 
@@ -354,11 +354,11 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
       ASSERT_EQ(got_after, got_before);
       if (want_boxes.empty())
         ++results;
-      else if (want_boxes[0] == kBadTrueValue || want_boxes[0] == kBadMeasuredValue)
+      else if (want_boxes[0] == BadTrueValue || want_boxes[0] == BadMeasuredValue)
         ++unreadable;
       else
         ++faults;
-    } else if (IsInput(focus) && (step.kind == Kind::kChar || step.kind == Kind::kPaste)) {
+    } else if (IsInput(focus) && (step.kind == Kind::Char || step.kind == Kind::Paste)) {
       const std::wstring& before = focus == IDC_EDREAL ? real_before : got_before;
       const std::wstring& after = focus == IDC_EDREAL ? real_after : got_after;
       std::vector<std::wstring> rejected;
@@ -368,8 +368,8 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
       if (after != before || !got_boxes.empty()) {
         ASSERT_EQ(ShowAll(got_boxes), ShowAll(rejected)) << "field now " << Show(after);
       }
-      for (const std::wstring& box : got_boxes) ++(box == kBadText ? rejections : read_faults);
-      if (step.kind == Kind::kChar && (step.ch == L',' || step.ch == L' ')) {
+      for (const std::wstring& box : got_boxes) ++(box == BadText ? rejections : read_faults);
+      if (step.kind == Kind::Char && (step.ch == L',' || step.ch == L' ')) {
         auto count = [&](const std::wstring& t) { return std::count(t.begin(), t.end(), step.ch); };
         ASSERT_LE(count(after), count(before)) << "a typed comma or space reached the field";
       }

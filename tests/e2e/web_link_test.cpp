@@ -16,7 +16,7 @@
 namespace e2e {
 namespace {
 
-constexpr wchar_t kMakerAddress[] = L"https://relerr.example/";
+constexpr wchar_t MakerAddress[] = L"https://relerr.example/";
 
 int CountProcesses(const wchar_t* exe_name) {
   int n = 0;
@@ -67,7 +67,7 @@ class WebLinkTest : public CalculatorTest {
 
 TEST_F(WebLinkTest, ClickOnTheLinkOpensTheMakersAddress) {
   const std::wstring caption = app_->Text(IDC_LABEL6);
-  EXPECT_EQ(caption, kMakerAddress) << Show(caption);
+  EXPECT_EQ(caption, MakerAddress) << Show(caption);
   const Box b = LabelBox();
   app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
   ASSERT_TRUE(WaitFor([&] { return !Recorded().empty(); }))

@@ -12,7 +12,7 @@ namespace e2e {
 
 namespace {
 
-constexpr UINT kSendTimeoutMs = 10000;
+constexpr UINT SendTimeoutMs = 10000;
 
 std::wstring ClassName(HWND hwnd) {
   wchar_t name[64] = {};
@@ -20,12 +20,12 @@ std::wstring ClassName(HWND hwnd) {
   return name;
 }
 
-constexpr int kAllControls[] = {IDC_LABEL1, IDC_LABEL2, IDC_EDR,    IDC_LABEL3,
+constexpr int AllControls[] = {IDC_LABEL1, IDC_LABEL2, IDC_EDR,    IDC_LABEL3,
                                 IDC_BUTTON1, IDC_LABEL4, IDC_EDREAL, IDC_EDGOT,
                                 IDC_LABEL5, IDC_EDABS,  IDC_LABEL6};
 
 bool HasAllControls(HWND form) {
-  for (int id : kAllControls)
+  for (int id : AllControls)
     if (!GetDlgItem(form, id)) return false;
   return true;
 }
@@ -91,13 +91,13 @@ std::wstring Wide(const std::string& utf8) {
 std::wstring GetText(HWND hwnd) {
   if (!hwnd) return L"<no window>";
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, SendTimeoutMs,
                            &length))
     return L"<no answer>";
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied))
+                           SMTO_ABORTIFHUNG, SendTimeoutMs, &copied))
     return L"<no answer>";
   text.resize(copied);
   return text;
@@ -244,9 +244,9 @@ std::vector<HWND> ThreadDialogs(DWORD tid) {
 
 const char* ToString(BoxKind kind) {
   switch (kind) {
-    case BoxKind::kMessageBox: return "MessageBoxW";
-    case BoxKind::kTaskDialog: return "task dialog";
-    case BoxKind::kOwnDialog: return "dialog of the program's own";
+    case BoxKind::MessageBox: return "MessageBoxW";
+    case BoxKind::TaskDialog: return "task dialog";
+    case BoxKind::OwnDialog: return "dialog of the program's own";
   }
   return "?";
 }
@@ -275,20 +275,20 @@ OpenBox DescribeBox(HWND box) {
     }
   }
   if (GetWindowLongW(box, GWL_STYLE) & DS_NOIDLEMSG) {
-    d.kind = BoxKind::kMessageBox;
+    d.kind = BoxKind::MessageBox;
   } else {
-    d.kind = BoxKind::kTaskDialog;
+    d.kind = BoxKind::TaskDialog;
     HWND button = FindWindowExW(box, nullptr, L"Button", nullptr);
     if (button) {
       const Box b = ChildBox(box, button), client = ClientBox(box);
-      if (std::abs(2 * b.left + b.width - client.width) <= 2) d.kind = BoxKind::kOwnDialog;
+      if (std::abs(2 * b.left + b.width - client.width) <= 2) d.kind = BoxKind::OwnDialog;
     }
   }
   return d;
 }
 
 BoxKind PlainMessageKindFor(const std::wstring& exe) {
-  if (LOBYTE(LOWORD(GetVersion())) < 6) return BoxKind::kOwnDialog;
+  if (LOBYTE(LOWORD(GetVersion())) < 6) return BoxKind::OwnDialog;
   ACTCTXW ac{};
   ac.cbSize = sizeof ac;
   ac.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
@@ -302,7 +302,7 @@ BoxKind PlainMessageKindFor(const std::wstring& exe) {
       controls && GetProcAddress(controls, "TaskDialogIndirect") != nullptr;
   if (active) DeactivateActCtx(0, cookie);
   if (context != INVALID_HANDLE_VALUE) ReleaseActCtx(context);
-  return has_task_dialog ? BoxKind::kTaskDialog : BoxKind::kOwnDialog;
+  return has_task_dialog ? BoxKind::TaskDialog : BoxKind::OwnDialog;
 }
 
 ClientPicture::ClientPicture(HWND hwnd) {
@@ -575,7 +575,7 @@ std::optional<std::vector<OpenBox>> App::SettlePosted() const {
     if (!PostMessageW(probe, EM_SETLIMITTEXT, mark, 0)) return std::nullopt;
     const bool taken = WaitFor([&] {
       DWORD_PTR limit = 0;
-      return SendMessageTimeoutW(probe, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+      return SendMessageTimeoutW(probe, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, SendTimeoutMs,
                                  &limit) &&
              limit == mark;
     });

@@ -24,12 +24,12 @@ using Millis = std::chrono::milliseconds;
 // Generous limits: where Wine runs under qemu's emulation a new process
 // takes seconds, more on a busy machine. A passing run never waits
 // them out.
-inline constexpr Millis kStartTimeout{300000};
-inline constexpr Millis kStepTimeout{60000};
+inline constexpr Millis StartTimeout{300000};
+inline constexpr Millis StepTimeout{60000};
 
 // Polls until cond() holds or timeout passes; returns the last cond().
 template <class Cond>
-bool WaitFor(Cond cond, Millis timeout = kStepTimeout) {
+bool WaitFor(Cond cond, Millis timeout = StepTimeout) {
   const auto end = Clock::now() + timeout;
   for (;;) {
     if (cond()) return true;
@@ -71,7 +71,7 @@ class AsyncSend {
   AsyncSend(const AsyncSend&) = delete;
   AsyncSend& operator=(const AsyncSend&) = delete;
   bool Done() const;
-  bool Wait(Millis timeout = kStepTimeout) const;
+  bool Wait(Millis timeout = StepTimeout) const;
   LRESULT Result() const;
 
   struct State;  // shared with whatever delivers the answer
@@ -85,10 +85,10 @@ class AsyncSend {
 // neither a task dialog nor a dialog of the program's own has; a task
 // dialog puts its button at the right, a dialog of the program's own
 // centres it.
-enum class BoxKind { kMessageBox, kTaskDialog, kOwnDialog };
+enum class BoxKind { MessageBox, TaskDialog, OwnDialog };
 struct OpenBox {
   HWND hwnd = nullptr;
-  BoxKind kind = BoxKind::kTaskDialog;
+  BoxKind kind = BoxKind::TaskDialog;
   std::wstring caption;
   std::wstring text;               // the message: static text children joined by "\n"
   std::vector<std::wstring> buttons;
@@ -130,8 +130,8 @@ double IconRedShare(HWND icon);
 
 // Keyboard input through the system's input queue (SendInput), as if typed:
 // it goes to the foreground window's focused control.
-enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kAlt = 2, kControl = 4 };
-void PressKey(WORD vk, unsigned modifiers = kNoModifier);
+enum Modifier : unsigned { NoModifier = 0, ShiftKey = 1, AltKey = 2, ControlKey = 4 };
+void PressKey(WORD vk, unsigned modifiers = NoModifier);
 // Puts text on the clipboard as CF_UNICODETEXT; false if it is not there.
 bool PutOnClipboard(const std::wstring& text);
 // Brings a window to the foreground and waits until it is there.
@@ -156,7 +156,7 @@ class App {
 
   // Waits for the visible top-level "TForm1" window of this process with all
   // eleven controls; nullptr after the timeout.
-  HWND WaitForForm(Millis timeout = kStartTimeout);
+  HWND WaitForForm(Millis timeout = StartTimeout);
   HWND form() const { return form_; }
   // A visible top-level "TForm1" window of this process, now; nullptr if none.
   HWND VisibleForm() const;
@@ -165,16 +165,16 @@ class App {
   // Focus of the calculator's thread (GetGUIThreadInfo).
   HWND Focus() const;
   int FocusId() const;  // dialog ID of the focused window, 0 if none
-  bool WaitForFocusId(int id, Millis timeout = kStepTimeout) const;
+  bool WaitForFocusId(int id, Millis timeout = StepTimeout) const;
   // Gives the focus to a control (SetFocus with the calculator's input
   // attached to this thread); true once it has it.
   bool FocusControl(int id) const;
 
   // Visible #32770 windows of the process's UI thread.
   std::vector<HWND> Boxes() const;
-  std::optional<OpenBox> WaitForBox(Millis timeout = kStepTimeout) const;
+  std::optional<OpenBox> WaitForBox(Millis timeout = StepTimeout) const;
   // Closes a box with its OK/default command; waits until it is gone.
-  bool CloseBox(HWND box, Millis timeout = kStepTimeout) const;
+  bool CloseBox(HWND box, Millis timeout = StepTimeout) const;
 
   // Sends each character as WM_CHAR to the control, one after the other,
   // each waiting for its handling. Stops and returns false as soon as a box
@@ -208,7 +208,7 @@ class App {
   // Posts a message to the form (WM_CLOSE, WM_SYSCOMMAND...).
   void PostToForm(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) const;
   // Waits for the process to end; its exit code, or nullopt on timeout.
-  std::optional<DWORD> WaitForExit(Millis timeout = kStepTimeout) const;
+  std::optional<DWORD> WaitForExit(Millis timeout = StepTimeout) const;
 
   // True while the process has not ended.
   bool Running() const;

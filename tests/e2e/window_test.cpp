@@ -30,18 +30,18 @@ TEST_F(WindowTest, IsATopLevelTForm1TitledRelativeErrorWithA220By365ClientArea) 
 }
 
 TEST_F(WindowTest, ControlsStandWhereTheWindowDescriptionPutsThem) {
-  for (const Placement& p : kPlacements96) {
+  for (const Placement& p : Placements96) {
     SCOPED_TRACE(p.name);
     HWND c = app_->Control(p.id);
     ASSERT_TRUE(c);
     const Box got = ChildBox(app_->form(), c);
     EXPECT_EQ(got.left, p.box.left) << ToString(got);
     EXPECT_EQ(got.top, p.box.top) << ToString(got);
-    if (p.kind == Placement::kFixed) {
+    if (p.kind == Placement::Fixed) {
       EXPECT_EQ(got.width, p.box.width) << ToString(got);
       EXPECT_EQ(got.height, p.box.height) << ToString(got);
     }
-    if (p.kind == Placement::kEdit) {
+    if (p.kind == Placement::Edit) {
       // Width fixed; the height follows the 19-pixel font: its line height
       // plus the 8-pixel border, 31 with Windows' Tahoma (Wine's may differ
       // by a pixel or two).
@@ -60,15 +60,15 @@ TEST_F(WindowTest, ControlsStandWhereTheWindowDescriptionPutsThem) {
 // measured here in the label's font. The sizes of the description were
 // measured with Windows' Tahoma; Wine's differs by a few pixels.
 TEST_F(WindowTest, LabelsSizeThemselvesToTheirCaption) {
-  for (const Placement& p : kPlacements96) {
-    if (p.kind != Placement::kLabel) continue;
+  for (const Placement& p : Placements96) {
+    if (p.kind != Placement::Label) continue;
     SCOPED_TRACE(p.name);
     HWND c = app_->Control(p.id);
     const Box got = ChildBox(app_->form(), c);
     const SIZE want = MeasureCaption(GetText(c), p.font, 96);
     EXPECT_NEAR(got.width, want.cx, 1) << ToString(got);
     EXPECT_NEAR(got.height, want.cy, 1) << ToString(got);
-    EXPECT_NEAR(got.width, p.box.width, p.box.width * kWineTahomaSlack) << ToString(got);
+    EXPECT_NEAR(got.width, p.box.width, p.box.width * WineTahomaSlack) << ToString(got);
     EXPECT_NEAR(got.height, p.box.height, 2) << ToString(got);
     EXPECT_LE(got.left + got.width, ClientBox(app_->form()).width) << "cut off by the window";
   }
@@ -103,7 +103,7 @@ TEST_F(WindowTest, TabWalksTheTabOrderAndShiftTabWalksItBack) {
     ASSERT_TRUE(app_->WaitForFocusId(id)) << "Tab: want ID " << id << ", focus on " << app_->FocusId();
   }
   for (int id : {IDC_EDABS, IDC_EDR, IDC_BUTTON1, IDC_EDGOT, IDC_EDREAL}) {
-    PressKey(VK_TAB, kShift);
+    PressKey(VK_TAB, ShiftKey);
     ASSERT_TRUE(app_->WaitForFocusId(id))
         << "Shift+Tab: want ID " << id << ", focus on " << app_->FocusId();
   }
@@ -164,17 +164,17 @@ struct ShowCase {
   const char* name;
   std::optional<WORD> show;
   const wchar_t* args;
-  enum State { kNormal, kMaximised, kMinimised } state;
+  enum State { Normal, Maximised, Minimised } state;
 };
 
 // The launcher's show state: 3 maximises, 7 minimises, any other is normal;
 // arguments are ignored. Maximised, the controls keep their places.
 TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
   const ShowCase cases[] = {
-      {"no show state, with arguments", std::nullopt, L"/x 12 --help", ShowCase::kNormal},
-      {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED, L"", ShowCase::kMaximised},
-      {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE, L"", ShowCase::kMinimised},
-      {"SW_SHOWMINIMIZED", SW_SHOWMINIMIZED, L"", ShowCase::kNormal},
+      {"no show state, with arguments", std::nullopt, L"/x 12 --help", ShowCase::Normal},
+      {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED, L"", ShowCase::Maximised},
+      {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE, L"", ShowCase::Minimised},
+      {"SW_SHOWMINIMIZED", SW_SHOWMINIMIZED, L"", ShowCase::Normal},
   };
   for (const ShowCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,11 +183,11 @@ TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
     ASSERT_TRUE(app->WaitForForm());
     HWND form = app->form();
     EXPECT_TRUE(WaitFor([&] {
-      return bool(IsZoomed(form)) == (c.state == ShowCase::kMaximised) &&
-             bool(IsIconic(form)) == (c.state == ShowCase::kMinimised);
+      return bool(IsZoomed(form)) == (c.state == ShowCase::Maximised) &&
+             bool(IsIconic(form)) == (c.state == ShowCase::Minimised);
     })) << "zoomed " << IsZoomed(form) << ", iconic " << IsIconic(form);
-    if (c.state != ShowCase::kMinimised) {
-      for (const Placement& p : kPlacements96) {
+    if (c.state != ShowCase::Minimised) {
+      for (const Placement& p : Placements96) {
         const Box got = ChildBox(form, app->Control(p.id));
         EXPECT_EQ(got.left, p.box.left) << p.name;
         EXPECT_EQ(got.top, p.box.top) << p.name;

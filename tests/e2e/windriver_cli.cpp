@@ -50,7 +50,7 @@ class Driver {
   Answer Run(const std::wstring& line);
 
  private:
-  HWND Form(e2e::Millis timeout = e2e::kStepTimeout);
+  HWND Form(e2e::Millis timeout = e2e::StepTimeout);
   HWND ControlArg(const std::wstring& arg);
   std::wstring BoxesText() const;
 
@@ -113,7 +113,7 @@ Answer Driver::Run(const std::wstring& line) {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, browser_key, L"Browsers");
     return {true, L""};
   }
-  if (!Form(cmd == L"wait-form" ? e2e::kStartTimeout : e2e::kStepTimeout))
+  if (!Form(cmd == L"wait-form" ? e2e::StartTimeout : e2e::StepTimeout))
     return {false, L"no calculator window"};
   if (cmd == L"wait-form") return {true, ScreenRect(form_)};
   if (cmd == L"get-text" || cmd == L"rect" || cmd == L"wait-text" || cmd == L"wait-focus") {
