@@ -1,7 +1,8 @@
 #include "app/application.h"
 
-#include <algorithm>
 #include <ole2.h>
+
+#include <algorithm>
 
 #include "app/application_title.h"
 #include "app/core/fp_environment.h"
@@ -65,8 +66,8 @@ Application::Application() {
     {
         GuardedWindowCreation guard;
         handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationWindowClass, L"", WS_POPUP,
-                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                  nullptr, nullptr, instance, static_cast<OwnWindow*>(this));
+                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                  nullptr, instance, static_cast<OwnWindow*>(this));
     }
     if (!handle_) RaiseLastOSError(IDS_WINDOW_NOT_CREATED, "RelativeErrorApplication");
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -150,12 +151,10 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (mainForm_) mainForm_->Close();
         return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
         if (wParam) EndSessionNow();
         return 0;
-    default:
-        return DefWindowProcW(handle_, message, wParam, lParam);
+    default: return DefWindowProcW(handle_, message, wParam, lParam);
     }
 }

@@ -1,8 +1,7 @@
 // Runs the benchmarks under the calculator's floating-point environment (the
 // x87 word 0x1332, as the program sets it first) and records that word.
-#include <cstdio>
-
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 #include "app/core/fp_environment.h"
 

@@ -58,10 +58,10 @@ std::string PrintedAsPicture(Extended value) {
 
 const TextCorpus& TypicalTexts() {
     static const TextCorpus corpus = MakeCorpus({
-        u"7", u"42", u"-15", u"2024",                                             // short integers
-        u"12.505", u"3.1416", u"0.002517", u"273.15", u"1234.5678", u"99.99",     // with a point
-        u"-0.75", u"-12.345",                                                     // negative
-        u"1.5e3", u"6.02E23", u"1.6e-19", u"-2.5E-4",                             // exponents
+        u"7", u"42", u"-15", u"2024",                                          // short integers
+        u"12.505", u"3.1416", u"0.002517", u"273.15", u"1234.5678", u"99.99",  // with a point
+        u"-0.75", u"-12.345",                                                  // negative
+        u"1.5e3", u"6.02E23", u"1.6e-19", u"-2.5E-4",                          // exponents
     });
     return corpus;
 }
@@ -87,11 +87,14 @@ const char* GroupName(FormatGroup group) {
 
 const std::vector<FormatCase>& FormatCases(FormatGroup group) {
     static const std::vector<FormatCase> typical = {
-        {12.34567L, "12.3457"},     {1.6L, "01.6000"},        {0.5L, "00.5000"}, {42.0L, "42.0000"},
+        {12.34567L, "12.3457"},     {1.6L, "01.6000"},       {0.5L, "00.5000"},   {42.0L, "42.0000"},
         {1234.56789L, "1234.5679"}, {100.0L / 7, "14.2857"}, {99.99L, "99.9900"},
     };
     static const std::vector<FormatCase> tiny = {
-        {1e-10L, "00.0000"}, {4e-5L, "00.0000"}, {6e-5L, "00.0001"}, {1e-300L, "00.0000"},
+        {1e-10L, "00.0000"},
+        {4e-5L, "00.0000"},
+        {6e-5L, "00.0001"},
+        {1e-300L, "00.0000"},
     };
     static const std::vector<FormatCase> huge = {
         {1e20L, "1E20"},
@@ -114,10 +117,8 @@ const std::vector<FormatCase>& FormatCases(FormatGroup group) {
 
 const std::vector<PressCase>& PressCases() {
     static const std::vector<PressCase> presses = {
-        {u"12.5", u"12.7", "01.6000", "00.2000"},
-        {u"100", u"99.5", "00.5000", "00.5000"},
-        {u"3.1416", u"3.14159", "00.0003", "00.0000"},
-        {u"-273.15", u"-273.1", "-00.0183", "00.0500"},
+        {u"12.5", u"12.7", "01.6000", "00.2000"},        {u"100", u"99.5", "00.5000", "00.5000"},
+        {u"3.1416", u"3.14159", "00.0003", "00.0000"},   {u"-273.15", u"-273.1", "-00.0183", "00.0500"},
         {u"6.02e23", u"6.0221e23", "00.0349", "2.1E20"},
     };
     return presses;

@@ -1,8 +1,7 @@
 // FormatPicture(value, ResultPicture) against snprintf("%.4Lf") on the same
 // values, by group: typical results, tiny, huge and negative values.
-#include <cstdio>
-
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 #include "bench/corpus.h"
 #include "numtext/core/picture_format.h"

@@ -1,8 +1,7 @@
 // ParseDecimalText against glibc's strtold on the same texts: the typical
 // field texts, and single long texts of 10 to 10,000 characters.
-#include <cstdlib>
-
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 #include "bench/corpus.h"
 #include "numtext/core/decimal_reader.h"

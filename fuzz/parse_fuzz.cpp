@@ -48,11 +48,11 @@ Units Decode(const std::uint8_t* bytes, std::size_t size) {
 struct Expected {
     std::int32_t position = 0;  // 0: accepted
     bool negative = false;
-    int digits = 0;             // mantissa digits read before the stop
-    int significant = 0;        // of them, from the first nonzero one on
-    bool exact = true;          // the digits read stay below 2^64
-    std::uint64_t small = 0;    // their value when exact
-    std::int64_t scale = 0;     // exponent - fraction digits, capped far away
+    int digits = 0;           // mantissa digits read before the stop
+    int significant = 0;      // of them, from the first nonzero one on
+    bool exact = true;        // the digits read stay below 2^64
+    std::uint64_t small = 0;  // their value when exact
+    std::int64_t scale = 0;   // exponent - fraction digits, capped far away
 };
 
 enum State { Lead, Sign, Whole, Fraction, ExponentLetter, ExponentSign, ExponentDigits, Accept, Reject };
@@ -69,13 +69,13 @@ Class ClassOf(char16_t c) {
 
 constexpr State Next[7][7] = {
     //            Space   PlusMinus     Digit           Point     Letter          Other   End
-    /* Lead */   {Lead,   Sign,         Whole,          Fraction, ExponentLetter, Reject, Reject},
-    /* Sign */   {Reject, Reject,       Whole,          Fraction, ExponentLetter, Reject, Reject},
-    /* Whole */  {Reject, Reject,       Whole,          Fraction, ExponentLetter, Reject, Accept},
-    /* Fract. */ {Reject, Reject,       Fraction,       Reject,   ExponentLetter, Reject, Accept},
-    /* E */      {Reject, ExponentSign, ExponentDigits, Reject,   Reject,         Reject, Reject},
-    /* E sign */ {Reject, Reject,       ExponentDigits, Reject,   Reject,         Reject, Reject},
-    /* E dig. */ {Reject, Reject,       ExponentDigits, Reject,   Reject,         Reject, Accept},
+    /* Lead */ {Lead, Sign, Whole, Fraction, ExponentLetter, Reject, Reject},
+    /* Sign */ {Reject, Reject, Whole, Fraction, ExponentLetter, Reject, Reject},
+    /* Whole */ {Reject, Reject, Whole, Fraction, ExponentLetter, Reject, Accept},
+    /* Fract. */ {Reject, Reject, Fraction, Reject, ExponentLetter, Reject, Accept},
+    /* E */ {Reject, ExponentSign, ExponentDigits, Reject, Reject, Reject, Reject},
+    /* E sign */ {Reject, Reject, ExponentDigits, Reject, Reject, Reject, Reject},
+    /* E dig. */ {Reject, Reject, ExponentDigits, Reject, Reject, Reject, Accept},
 };
 
 Expected Classify(const char16_t* text, std::size_t length) {
@@ -147,7 +147,8 @@ void CheckRejected(const Expected& e, Extended value) {
     if (!e.exact) return;
     const Extended digits = ExtendedFromUint64(e.small);
     if (!(BitsOf(digits) == BitsOf(value)))
-        Fail("rejected text left %s, its digits are %llu", Describe(value).text, static_cast<unsigned long long>(e.small));
+        Fail("rejected text left %s, its digits are %llu", Describe(value).text,
+             static_cast<unsigned long long>(e.small));
 }
 
 // Overflow is the only fault, and only where the digits or the value pass

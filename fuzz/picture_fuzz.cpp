@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzz::CalculatorEnvironment environment;
     try {
         const std::u16string text = FormatPicture(value, ResultPicture, separator);
-        if (text.size() > 24) Fail("%s gave %zu characters: %s", Describe(value).text, text.size(), Narrow(text).c_str());
+        if (text.size() > 24)
+            Fail("%s gave %zu characters: %s", Describe(value).text, text.size(), Narrow(text).c_str());
         const std::u16string general = FormatGeneral(value, separator);
         if (!IsGeneralForm(general)) Fail("%s gave the general form %s", Describe(value).text, Narrow(general).c_str());
         if (IsFinite(value)) {

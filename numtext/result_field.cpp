@@ -10,8 +10,7 @@ ResultField::ResultField(ControlHost& host, const ControlDescription& descriptio
         RaiseDescriptionError(host.ResourceName(), description.line,
                               "\"" + description.name + "\" needs the picture 00.0000");
     if (!description.readOnly)
-        RaiseDescriptionError(host.ResourceName(), description.line,
-                              "\"" + description.name + "\" must be read-only");
+        RaiseDescriptionError(host.ResourceName(), description.line, "\"" + description.name + "\" must be read-only");
 }
 
 void ResultField::AfterCreate() {
@@ -49,10 +48,8 @@ LRESULT ResultField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_PASTE:
     case WM_CUT:
-    case WM_CLEAR:
-        return 0;  // read-only
-    default:
-        break;
+    case WM_CLEAR: return 0;  // read-only
+    default: break;
     }
     return EditField::HandleMessage(message, wParam, lParam);
 }

@@ -1,10 +1,10 @@
 // The texts of the boxes: the closing point, the fatal-fault text and the
 // application's title.
-#include <algorithm>
+#include "app/core/box_texts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include "app/core/box_texts.h"
 #include "extended_testing.h"
 
 namespace {
@@ -16,15 +16,15 @@ TEST(BoxTexts, AClosingPointOnlyAfterCodesAbove46) {
     } cases[] = {
         {u"Floating point division by zero", u"Floating point division by zero."},
         {u"Error 42", u"Error 42."},
-        {u"Why?", u"Why?."},     // "?" is 63
-        {u"Note:", u"Note:."},   // ":" is 58
+        {u"Why?", u"Why?."},    // "?" is 63
+        {u"Note:", u"Note:."},  // ":" is 58
         {u"Done.", u"Done."},
-        {u"Done!", u"Done!"},    // 33
+        {u"Done!", u"Done!"},  // 33
         {u"a,", u"a,"},
         {u"a-", u"a-"},
-        {u"(a)", u"(a)"},        // 41
+        {u"(a)", u"(a)"},  // 41
         {u"a ", u"a "},
-        {u"a/", u"a/."},         // 47: the first code that gets one
+        {u"a/", u"a/."},          // 47: the first code that gets one
         {u"Ошибка", u"Ошибка."},  // above 46 as an unsigned 16-bit code
         {u"", u""},
     };
@@ -33,15 +33,14 @@ TEST(BoxTexts, AClosingPointOnlyAfterCodesAbove46) {
 
 TEST(BoxTexts, TheFatalFaultTextNamesClassModuleAddressAndMessage) {
     const std::u16string_view format = u"Exception %s in module %s at %p.\r\n%s%s\r\n";
-    EXPECT_EQ(Utf8(u"Exception EReadError in module Accuracy.exe at 0000102A.\r\n"
-                   u"Error reading TFORM1 at line 5: bad.\r\n"),
-              Utf8(FatalFaultText(format, u"EReadError", u"Accuracy.exe", 0x102A,
-                                  u"Error reading TFORM1 at line 5: bad")));
+    EXPECT_EQ(
+        Utf8(u"Exception EReadError in module Accuracy.exe at 0000102A.\r\n"
+             u"Error reading TFORM1 at line 5: bad.\r\n"),
+        Utf8(FatalFaultText(format, u"EReadError", u"Accuracy.exe", 0x102A, u"Error reading TFORM1 at line 5: bad")));
     // A message that ends in a point gets none; an empty one gets none.
     EXPECT_EQ(Utf8(u"Exception E in module m at FFFFFFFF.\r\nDone.\r\n"),
               Utf8(FatalFaultText(format, u"E", u"m", 0xFFFFFFFF, u"Done.")));
-    EXPECT_EQ(Utf8(u"Exception E in module m at 00000000.\r\n\r\n"),
-              Utf8(FatalFaultText(format, u"E", u"m", 0, u"")));
+    EXPECT_EQ(Utf8(u"Exception E in module m at 00000000.\r\n\r\n"), Utf8(FatalFaultText(format, u"E", u"m", 0, u"")));
     // Unlike the fault box, only a point counts as closing.
     EXPECT_EQ(Utf8(u"Exception E in module m at 00000000.\r\nDone!.\r\n"),
               Utf8(FatalFaultText(format, u"E", u"m", 0, u"Done!")));
@@ -75,7 +74,8 @@ TEST(BoxTexts, TheTitleIsTheFileNameCutAtItsFirstPoint) {
         {u"C:\\.hidden.exe", u""},
         {u"", u""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(c.title), Utf8(ApplicationTitleFromPath(c.path, AsciiLower))) << Utf8(c.path);
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(c.title), Utf8(ApplicationTitleFromPath(c.path, AsciiLower))) << Utf8(c.path);
     EXPECT_EQ("Calc.Tool.exe", Utf8(FileNameOf(u"C:\\Tools\\Calc.Tool.exe")));
 }
 

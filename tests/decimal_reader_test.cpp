@@ -1,13 +1,14 @@
 // Field text reading: grammar, error positions, exact values and faults.
 // Expected bits of the inexact cases come from tools/reference_reader.py, a
 // model of the same steps in exact rational arithmetic.
+#include "numtext/core/decimal_reader.h"
+
 #include <cstdlib>
 #include <random>
 #include <string>
 
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
-#include "numtext/core/decimal_reader.h"
 
 namespace {
 
@@ -66,11 +67,10 @@ TEST(ParseDecimalText, AcceptsNumbersWithExactValues) {
 
 TEST(ParseDecimalText, RejectsAtThePositionWhereReadingStopped) {
     const ReadCase cases[] = {
-        {u"", 1, 0}, {u"42 ", 3, 0},  {u"\t42", 1, 0},  {u"-", 2, 0},    {u"+", 2, 0},
-        {u"   ", 4, 0}, {u"1e", 3, 0},  {u"1e-", 4, 0},  {u"E", 2, 0},    {u"1,5", 2, 0},
-        {u"1..5", 3, 0}, {u"1.5e2x", 6, 0}, {u"0x10", 2, 0}, {u"$10", 1, 0}, {u"- 5", 2, 0},
-        {u"1e+", 4, 0}, {u"1ee5", 3, 0}, {u"--1", 2, 0}, {u"1\u00A0", 2, 0}, {u"\u0661", 1, 0},
-        {u"inf", 1, 0}, {u"1e5.", 4, 0}, {u"12-", 3, 0},
+        {u"", 1, 0},        {u"42 ", 3, 0},    {u"\t42", 1, 0}, {u"-", 2, 0},    {u"+", 2, 0},    {u"   ", 4, 0},
+        {u"1e", 3, 0},      {u"1e-", 4, 0},    {u"E", 2, 0},    {u"1,5", 2, 0},  {u"1..5", 3, 0}, {u"1.5e2x", 6, 0},
+        {u"0x10", 2, 0},    {u"$10", 1, 0},    {u"- 5", 2, 0},  {u"1e+", 4, 0},  {u"1ee5", 3, 0}, {u"--1", 2, 0},
+        {u"1\u00A0", 2, 0}, {u"\u0661", 1, 0}, {u"inf", 1, 0},  {u"1e5.", 4, 0}, {u"12-", 3, 0},
     };
     for (const ReadCase& c : cases) {
         Extended value;
@@ -146,7 +146,11 @@ TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
         const int pointAt = static_cast<int>(random() % (digitCount + 1));
         const int exponent = static_cast<int>(random() % 41) - 20;
         std::string text = random() % 2 ? "-" : "";
-        text.append(digits, 0, pointAt).append(".").append(digits, pointAt).append("e").append(std::to_string(exponent));
+        text.append(digits, 0, pointAt)
+            .append(".")
+            .append(digits, pointAt)
+            .append("e")
+            .append(std::to_string(exponent));
         const int scale = exponent - (digitCount - pointAt);
         if (scale < -27 || scale > 27) continue;
 

@@ -1,9 +1,10 @@
 // The calculation of one press: the worked results, values derived by hand
 // in exact arithmetic, the special values that reach the result fields, and
 // the faults of each step.
+#include "uMain/core/error_calculation.h"
+
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
-#include "uMain/core/error_calculation.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ TEST(ComputeErrors, GivesTheRelativeAndAbsoluteErrorBitForBit) {
     };
     for (const ErrorCase& c : cases) {
         const MeasurementErrors errors = ComputeErrors(c.trueValue, c.measuredValue);
-        EXPECT_SAME_EXTENDED(c.relative, errors.relative) << DescribeBits(c.trueValue) << " " << DescribeBits(c.measuredValue);
-        EXPECT_SAME_EXTENDED(c.absolute, errors.absolute) << DescribeBits(c.trueValue) << " " << DescribeBits(c.measuredValue);
+        EXPECT_SAME_EXTENDED(c.relative, errors.relative)
+            << DescribeBits(c.trueValue) << " " << DescribeBits(c.measuredValue);
+        EXPECT_SAME_EXTENDED(c.absolute, errors.absolute)
+            << DescribeBits(c.trueValue) << " " << DescribeBits(c.measuredValue);
     }
 }
 
@@ -47,11 +50,9 @@ TEST(ComputeErrors, RaisesTheFaultOfTheStepThatFails) {
     EXPECT_FAULT(ComputeErrors(0.0L, 0.0L), EInvalidOp, "Invalid floating point operation");
     EXPECT_FAULT(ComputeErrors(-0.0L, 0.0L), EInvalidOp, "Invalid floating point operation");
     // Infinity minus the same infinity, and infinity divided by infinity.
-    EXPECT_FAULT(ComputeErrors(PositiveInfinity(), PositiveInfinity()), EInvalidOp,
-                 "Invalid floating point operation");
+    EXPECT_FAULT(ComputeErrors(PositiveInfinity(), PositiveInfinity()), EInvalidOp, "Invalid floating point operation");
     EXPECT_FAULT(ComputeErrors(PositiveInfinity(), 5), EInvalidOp, "Invalid floating point operation");
-    EXPECT_FAULT(ComputeErrors(NegativeInfinity(), PositiveInfinity()), EInvalidOp,
-                 "Invalid floating point operation");
+    EXPECT_FAULT(ComputeErrors(NegativeInfinity(), PositiveInfinity()), EInvalidOp, "Invalid floating point operation");
     // The difference, the quotient (4 / 2^-16382) and the product with 100
     // (2^16379 * 100) beyond the range.
     const Extended smallestNormal = ExtendedFromBits(0x0001, 0x8000000000000000ull);

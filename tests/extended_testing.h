@@ -2,9 +2,8 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-
 #include <gtest/gtest.h>
+#include <string>
 
 #include "app/core/extended.h"
 
@@ -16,15 +15,14 @@ inline std::string DescribeBits(Extended x) {
 }
 
 // Equal in all 80 bits: a one-ulp slip or a wrong zero sign fails.
-#define EXPECT_SAME_EXTENDED(expected, actual) \
-    EXPECT_EQ(DescribeBits(expected), DescribeBits(actual))
+#define EXPECT_SAME_EXTENDED(expected, actual) EXPECT_EQ(DescribeBits(expected), DescribeBits(actual))
 
 // The fault's class and its exact message together.
 #define EXPECT_FAULT(statement, ErrorClass, message)                                 \
     do {                                                                             \
         try {                                                                        \
             statement;                                                               \
-            ADD_FAILURE() << #statement " raised no fault";                         \
+            ADD_FAILURE() << #statement " raised no fault";                          \
         } catch (const ErrorClass& error) {                                          \
             EXPECT_EQ(std::string(message), error.Message());                        \
         } catch (const std::exception& error) {                                      \

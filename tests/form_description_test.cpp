@@ -1,5 +1,7 @@
 // The window description: the real TFORM1, the details of the syntax, and
 // every fault the reader names, with its line.
+#include "app/toolkit/description/form_description.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "app/core/exception.h"
-#include "app/toolkit/description/form_description.h"
 #include "extended_testing.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
         int tab;
     } expected[] = {
         {"Label1", "label", -1}, {"Label2", "label", -1}, {"Label3", "label", -1}, {"Label4", "label", -1},
-        {"Label5", "label", -1}, {"Label6", "label", -1}, {"edR", "result", 3},   {"Button1", "button", 2},
+        {"Label5", "label", -1}, {"Label6", "label", -1}, {"edR", "result", 3},    {"Button1", "button", 2},
         {"edReal", "edit", 0},   {"edGot", "edit", 1},    {"edAbs", "result", 4},
     };
     ASSERT_EQ(std::size(expected), form.controls.size());
@@ -77,9 +78,10 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
 
     const ControlDescription& label1 = form.controls[0];
     // "ДЕЙСТВИТЕЛЬНОЕ ЗНАЧЕНИЕ", by code point.
-    EXPECT_EQ(u"\u0414\u0415\u0419\u0421\u0422\u0412\u0418\u0422\u0415\u041B\u042C\u041D\u041E\u0415 "
-              u"\u0417\u041D\u0410\u0427\u0415\u041D\u0418\u0415",
-              label1.text);
+    EXPECT_EQ(
+        u"\u0414\u0415\u0419\u0421\u0422\u0412\u0418\u0422\u0415\u041B\u042C\u041D\u041E\u0415 "
+        u"\u0417\u041D\u0410\u0427\u0415\u041D\u0418\u0415",
+        label1.text);
     ASSERT_TRUE(label1.font.has_value());
     EXPECT_TRUE(label1.font->bold);
     EXPECT_FALSE(label1.background.has_value());
@@ -133,10 +135,7 @@ TEST(FormDescription, ReadsAnyLineEndWithOrWithoutBom) {
         const char* end;
         bool endLastLine;
     } variants[] = {
-        {"", "\n", true},
-        {"", "\r\n", true},
-        {"\xEF\xBB\xBF", "\n", true},
-        {"\xEF\xBB\xBF", "\r\n", false},
+        {"", "\n", true},    {"", "\r\n", true}, {"\xEF\xBB\xBF", "\n", true}, {"\xEF\xBB\xBF", "\r\n", false},
         {"", "\r\n", false},
     };
     for (const auto& v : variants) {
@@ -194,17 +193,16 @@ TEST(FormDescription, ReadsSystemAndFixedColours) {
         const char* written;
         const char* colour;
     } cases[] = {
-        {"btnface", "btnface"}, {"windowtext", "windowtext"}, {"infobk", "infobk"},
-        {"window", "window"},   {"#0000FF", "#0000FF"},       {"#008000", "#008000"},
-        {"#FF0000", "#FF0000"}, {"#a1B2c3", "#A1B2C3"},       {"#000000", "#000000"},
-        {"#FFFFFF", "#FFFFFF"},
+        {"btnface", "btnface"}, {"windowtext", "windowtext"}, {"infobk", "infobk"},   {"window", "window"},
+        {"#0000FF", "#0000FF"}, {"#008000", "#008000"},       {"#FF0000", "#FF0000"}, {"#a1B2c3", "#A1B2C3"},
+        {"#000000", "#000000"}, {"#FFFFFF", "#FFFFFF"},
     };
     for (const auto& c : cases) {
         const std::string colour = c.written;
-        const FormDescription form = ReadFormDescription(
-            "form T\nclient 10 10\ncolour " + colour + "\nfont F 8 " + colour +
-                "\ncontrol A label\nbounds 0 0 1 1\ncolour " + colour + "\nfont F 8 " + colour + "\n",
-            "TFORM1");
+        const FormDescription form = ReadFormDescription("form T\nclient 10 10\ncolour " + colour + "\nfont F 8 " +
+                                                             colour + "\ncontrol A label\nbounds 0 0 1 1\ncolour " +
+                                                             colour + "\nfont F 8 " + colour + "\n",
+                                                         "TFORM1");
         EXPECT_EQ(c.colour, Describe(form.colour)) << colour;
         EXPECT_EQ(c.colour, Describe(form.font.colour)) << colour;
         ASSERT_EQ(1u, form.controls.size()) << colour;
@@ -373,7 +371,8 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
         {Form + "font F 8 window italic\n", "Error reading TFORM1 at line 4: \"italic\" is not a font style"},
         {Form + "font F 8 window Bold\n", "Error reading TFORM1 at line 4: \"Bold\" is not a font style"},
         {Form + "font F 8 window bold bold\n", "Error reading TFORM1 at line 4: \"bold\" is not a font style"},
-        {Form + "font F 8\n", "Error reading TFORM1 at line 4: \"font\" takes a face, a height, a colour and the styles"},
+        {Form + "font F 8\n",
+         "Error reading TFORM1 at line 4: \"font\" takes a face, a height, a colour and the styles"},
         {Form + "font F 8 window bold underline bold\n",
          "Error reading TFORM1 at line 4: \"font\" takes a face, a height, a colour and the styles"},
         {WithControl + "font F\n",
@@ -430,7 +429,8 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
 
         // Line numbers count comments, blank lines and CRLF lines alike; the BOM
         // is no line.
-        {"\xEF\xBB\xBF" "form T\r\n# c\r\n\r\nclient 10\r\n",
+        {"\xEF\xBB\xBF"
+         "form T\r\n# c\r\n\r\nclient 10\r\n",
          "Error reading TFORM1 at line 4: \"client\" takes 2 value(s)"},
 
         // The description as a whole: its faults name the last line read.

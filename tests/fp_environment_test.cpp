@@ -1,7 +1,8 @@
 // The floating-point environment: the control word, what each operation of
 // the calculator meets under it, and that a fault leaves the unit clean.
-#include "app/core/extended_ops.h"
 #include "app/core/fp_environment.h"
+
+#include "app/core/extended_ops.h"
 #include "extended_testing.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Result texts by the picture "00.0000", and the decimal form behind them.
 // Each value is the Extended nearest to the decimal literal (the compiler
 // rounds literals correctly).
+#include "numtext/core/picture_format.h"
+
 #include "app/core/fp_environment.h"
 #include "extended_testing.h"
 #include "numtext/core/format_settings.h"
-#include "numtext/core/picture_format.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ TEST(ToDecimalForm, RoundsTwiceAndDropsTrailingZeros) {
         {1234.56785L, 18, 4, "12345679", 4, false},
         {99.99995L, 18, 4, "1", 3, false},  // the carry passes the first digit
         {-12.34567L, 18, 4, "123457", 2, true},
-        {0.00004L, 18, 4, "", -4, false},   // rounds to zero: no digits, no sign
+        {0.00004L, 18, 4, "", -4, false},  // rounds to zero: no digits, no sign
         {-0.00004L, 18, 4, "", -4, false},
-        {0.0009L, 18, 2, "", 0, false},     // k < 0
-        {0.5L, 18, 0, "1", 1, false},       // k = 0 and a half: "1", exponent up
+        {0.0009L, 18, 2, "", 0, false},  // k < 0
+        {0.5L, 18, 0, "1", 1, false},    // k = 0 and a half: "1", exponent up
         {0.4L, 18, 0, "", 0, false},
         {1E20L, 15, NoDecimalsLimit, "1", 21, false},
         {12345678901234567890123.0L, 15, NoDecimalsLimit, "123456789012346", 23, false},

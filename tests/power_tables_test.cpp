@@ -1,10 +1,11 @@
 // Each table entry must be the Extended nearest to its power of ten: checked
 // against exact powers computed here with a small big-integer.
+#include "numtext/core/power_tables.h"
+
 #include <cstdint>
 #include <vector>
 
 #include "extended_testing.h"
-#include "numtext/core/power_tables.h"
 
 namespace {
 

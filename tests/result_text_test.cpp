@@ -1,11 +1,12 @@
 // The text rules of a result field: reading the shown text back, setting a
 // value, and re-writing on a change of focus.
+#include "numtext/core/result_text.h"
+
 #include <random>
 
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
 #include "numtext/core/picture_format.h"
-#include "numtext/core/result_text.h"
 
 namespace {
 
@@ -14,26 +15,14 @@ TEST(ResultText, ValueFromTextReadsShownTexts) {
         const char16_t* text;
         Extended value;
     } cases[] = {
-        {u"12.3457", 12.3457L},
-        {u"-25.0000", -25.0L},
-        {u"00.0000", 0.0L},
-        {u"", 0.0L},
-        {u"   ", 0.0L},
-        {u"\t 5 \r\n", 5.0L},
-        {u"(5)", -5.0L},
-        {u"(5", 5.0L},        // no closing parenthesis at the end: not negative
-        {u"(5)x", 5.0L},
-        {u"1.5E20", 1.5E20L},
-        {u"1E-5", 1E-5L},
-        {u"-1E-5", -1E-5L},
-        {u"+7", 7.0L},
+        {u"12.3457", 12.3457L}, {u"-25.0000", -25.0L}, {u"00.0000", 0.0L}, {u"", 0.0L},        {u"   ", 0.0L},
+        {u"\t 5 \r\n", 5.0L},   {u"(5)", -5.0L},       {u"(5", 5.0L},  // no closing parenthesis at the end: not
+                                                                       // negative
+        {u"(5)x", 5.0L},        {u"1.5E20", 1.5E20L},  {u"1E-5", 1E-5L},   {u"-1E-5", -1E-5L}, {u"+7", 7.0L},
         {u"1,234.5", 1234.5L},  // a foreign separator is dropped
-        {u"INF", 0.0L},
-        {u"-INF", 0.0L},
-        {u"NAN", 0.0L},
-        {u"1E5000", 0.0L},      // beyond the range of Extended
-        {u"1E4933", 0.0L},
-        {u"1.2.3", 0.0L},       // no number
+        {u"INF", 0.0L},         {u"-INF", 0.0L},       {u"NAN", 0.0L},     {u"1E5000", 0.0L},  // beyond the range of
+                                                                                               // Extended
+        {u"1E4933", 0.0L},      {u"1.2.3", 0.0L},                                              // no number
         {u"abc", 0.0L},
     };
     for (const auto& c : cases) EXPECT_SAME_EXTENDED(c.value, ValueFromText(c.text, u'.')) << Utf8(c.text);
@@ -106,10 +95,12 @@ TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
         for (int n = 0; n < 20000; ++n) {
             // Random bits over the whole finite range, and values near the
             // decimal scales that the calculator shows.
-            Extended value = ExtendedFromBits(static_cast<std::uint16_t>(random() % 0xFFFF),
-                                              random() | 0x8000000000000000ull);
-            if (n % 2) value = Multiply(static_cast<Extended>(random() % 100000000), ExtendedFromBits(
-                static_cast<std::uint16_t>(ExtendedExponentBias - 30 + random() % 90), 0x8000000000000000ull));
+            Extended value =
+                ExtendedFromBits(static_cast<std::uint16_t>(random() % 0xFFFF), random() | 0x8000000000000000ull);
+            if (n % 2)
+                value = Multiply(static_cast<Extended>(random() % 100000000),
+                                 ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias - 30 + random() % 90),
+                                                  0x8000000000000000ull));
             const std::u16string text = ResultTextOf(value, separator);
             EXPECT_EQ(Utf8(text), Utf8(ResultTextOf(ValueFromText(text, separator), separator))) << DescribeBits(value);
         }
@@ -140,7 +131,7 @@ TEST(ResultText, RefusesKeysThatCannotBelongToANumber) {
         {u"12.3457", 0, 0, u'-', false},  // a sign at the start of a text without one
         {u"12.3457", 1, 1, u'-', true},
         {u"12.3457", 1, 1, u'+', true},
-        {u"-25.0000", 0, 0, u'-', true},  // the text has a sign already
+        {u"-25.0000", 0, 0, u'-', true},   // the text has a sign already
         {u"-25.0000", 0, 3, u'+', false},  // over a selection from the start
         {u"-25.0000", 1, 3, u'+', true},
         {u"-25.0000", 0, 0, u'5', true},  // before the leading sign

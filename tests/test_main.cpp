@@ -2,7 +2,6 @@
 // prints that environment first so that a failing log shows it.
 #include <cfloat>
 #include <cstdio>
-
 #include <gtest/gtest.h>
 
 #include "app/core/fp_environment.h"

@@ -1,9 +1,8 @@
 // The one conversion between UTF-8 and UTF-16.
-#include <string>
+#include "app/core/utf_text.h"
 
 #include <gtest/gtest.h>
-
-#include "app/core/utf_text.h"
+#include <string>
 
 namespace {
 
@@ -29,12 +28,12 @@ TEST(UtfText, BadSequencesAreRefusedOrReplaced) {
         const char16_t* utf16;  // one U+FFFD per bad sequence
     } cases[] = {
         {"a\xFFz", u"a\uFFFDz"},
-        {"\xC0\xAF", u"\uFFFD"},             // overlong "/"
-        {"\xE0\x80\xAF", u"\uFFFD"},        // overlong in three bytes
-        {"\xED\xA0\x80", u"\uFFFD"},        // a surrogate written in UTF-8
-        {"\xF4\x90\x80\x80", u"\uFFFD"},    // beyond U+10FFFF
-        {"\xD0", u"\uFFFD"},                // cut short at the end
-        {"\xD0z", u"\uFFFDz"},              // cut short before an ASCII character
+        {"\xC0\xAF", u"\uFFFD"},          // overlong "/"
+        {"\xE0\x80\xAF", u"\uFFFD"},      // overlong in three bytes
+        {"\xED\xA0\x80", u"\uFFFD"},      // a surrogate written in UTF-8
+        {"\xF4\x90\x80\x80", u"\uFFFD"},  // beyond U+10FFFF
+        {"\xD0", u"\uFFFD"},              // cut short at the end
+        {"\xD0z", u"\uFFFDz"},            // cut short before an ASCII character
         {"\x80", u"\uFFFD"},
     };
     for (const auto& c : cases) {
@@ -46,7 +45,10 @@ TEST(UtfText, BadSequencesAreRefusedOrReplaced) {
 
 TEST(UtfText, LoneSurrogatesBecomeTheReplacementCharacter) {
     EXPECT_EQ("\xEF\xBF\xBD", Utf8FromUtf16(std::u16string(1, u'\xD800')));
-    EXPECT_EQ("a\xEF\xBF\xBD" "b", Utf8FromUtf16(std::u16string{u'a', u'\xDC00', u'b'}));
+    EXPECT_EQ(
+        "a\xEF\xBF\xBD"
+        "b",
+        Utf8FromUtf16(std::u16string{u'a', u'\xDC00', u'b'}));
     EXPECT_EQ("\xEF\xBF\xBD\xEF\xBF\xBD", Utf8FromUtf16(std::u16string{u'\xDBFF', u'\xDBFF'}));
 }
 

@@ -1,10 +1,10 @@
 // Which address a web link hands to the shell.
-#include <algorithm>
+#include "weblink/core/web_address.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "extended_testing.h"
-#include "weblink/core/web_address.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST(AddressToOpen, KeepsWebAddressesAndPrefixesEverythingElse) {
         {u"", u"http://"},
         {u" https://x", u"http:// https://x"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(c.opened), Utf8(AddressToOpen(c.address, AsciiUpper))) << Utf8(c.address);
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(c.opened), Utf8(AddressToOpen(c.address, AsciiUpper))) << Utf8(c.address);
 }
 
 TEST(AddressToOpen, TheSchemeIsComparedAfterTheGivenMapping) {

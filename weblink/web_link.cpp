@@ -1,6 +1,7 @@
 #include "weblink/web_link.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include "app/core/fp_environment.h"

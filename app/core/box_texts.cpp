@@ -30,9 +30,8 @@ std::u16string_view FileNameOf(std::u16string_view path) {
     return path;
 }
 
-std::u16string FatalFaultText(std::u16string_view format, std::u16string_view className,
-                              std::u16string_view moduleName, std::uint32_t relativeAddress,
-                              std::u16string_view message) {
+std::u16string FatalFaultText(std::u16string_view format, std::u16string_view className, std::u16string_view moduleName,
+                              std::uint32_t relativeAddress, std::u16string_view message) {
     const std::u16string_view point = !message.empty() && message.back() != u'.' ? u"." : u"";
     return FillFormat(format, {className, moduleName, HexAddress(relativeAddress), message, point});
 }

@@ -36,9 +36,8 @@ std::u16string_view FileNameOf(std::u16string_view path);
 // "Exception %s in module %s at %p.\r\n%s%s\r\n") filled with the error's
 // class, the module's file name, the relative address and the message,
 // then "." when the message is not empty and does not end in ".".
-std::u16string FatalFaultText(std::u16string_view format, std::u16string_view className,
-                              std::u16string_view moduleName, std::uint32_t relativeAddress,
-                              std::u16string_view message);
+std::u16string FatalFaultText(std::u16string_view format, std::u16string_view className, std::u16string_view moduleName,
+                              std::uint32_t relativeAddress, std::u16string_view message);
 
 // The application's title: the file name of the executable's path, cut at
 // its first point, `lower` applied to all but the first character.

@@ -20,11 +20,11 @@ public:
 };
 
 // NOLINTBEGIN(bugprone-macro-parentheses): Name is a class name, which cannot stand in parentheses.
-#define DECLARE_ERROR_CLASS(Name, Base)                            \
-    class Name : public Base {                                     \
-    public:                                                        \
-        using Base::Base;                                          \
-        const char* ClassName() const override { return #Name; }   \
+#define DECLARE_ERROR_CLASS(Name, Base)                          \
+    class Name : public Base {                                   \
+    public:                                                      \
+        using Base::Base;                                        \
+        const char* ClassName() const override { return #Name; } \
     }
 // NOLINTEND(bugprone-macro-parentheses)
 

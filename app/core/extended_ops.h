@@ -35,6 +35,9 @@ inline void RaiseIfFaulted(std::uint16_t status, std::uint16_t control) {
 
 }  // namespace x87_detail
 
+// The asm text is laid out one instruction a line, by hand.
+// clang-format off
+
 // Clears the flags only when an unmasked one is pending: fnclex costs tens
 // of cycles whenever a flag is set, and masked flags (inexact, after almost
 // every operation) neither set the error summary nor count as a fault.
@@ -81,6 +84,8 @@ inline void RaiseIfFaulted(std::uint16_t status, std::uint16_t control) {
                          : X87_CLOBBERS);                                                   \
     x87_detail::RaiseIfFaulted(status, control);                                                        \
     return result
+
+// clang-format on
 
 inline Extended Add(Extended a, Extended b) { X87_CHECKED_BINARY("fadd"); }
 inline Extended Subtract(Extended a, Extended b) { X87_CHECKED_BINARY("fsub"); }

@@ -1,12 +1,12 @@
 #include "app/toolkit/control.h"
 
-#include "app/toolkit/caught_faults.h"
 #include "app/core/fp_environment.h"
+#include "app/toolkit/caught_faults.h"
+#include "app/toolkit/description/scaling.h"
 #include "app/toolkit/modal_scope.h"
 #include "app/toolkit/resource_ids.h"
-#include "app/toolkit/description/scaling.h"
-#include "app/toolkit/wide_text.h"
 #include "app/toolkit/system_error.h"
+#include "app/toolkit/wide_text.h"
 
 Control::Control(ControlHost& host, const ControlDescription& description, int id)
     : host_(host), description_(description), id_(id), bounds_(description.bounds), font_(*description.font) {
@@ -40,10 +40,10 @@ void Control::Create(int density) {
     MakeFont();
     {
         GuardedWindowCreation guard;
-        handle_ = CreateWindowExW(ExtendedStyle(), SystemClass(), AsWide(description_.text.c_str()), Style(),
-                                  bounds_.left, bounds_.top, bounds_.width, bounds_.height, host_.ParentWindow(),
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr),
-                                  nullptr);
+        handle_ =
+            CreateWindowExW(ExtendedStyle(), SystemClass(), AsWide(description_.text.c_str()), Style(), bounds_.left,
+                            bounds_.top, bounds_.width, bounds_.height, host_.ParentWindow(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), nullptr);
     }
     if (!handle_) RaiseLastOSError(IDS_WINDOW_NOT_CREATED, description_.name);
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -110,8 +110,7 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return CallSystem(message, wParam, lParam);
 }

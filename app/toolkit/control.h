@@ -77,8 +77,8 @@ public:
     void ChangeDensity(int newDensity, int oldDensity);
 
     // Messages that Windows sends to the parent about this control.
-    virtual void Notified(WORD) {}                        // WM_COMMAND
-    virtual HBRUSH Colours(HDC dc, HBRUSH systemBrush);   // WM_CTLCOLOR...
+    virtual void Notified(WORD) {}                       // WM_COMMAND
+    virtual HBRUSH Colours(HDC dc, HBRUSH systemBrush);  // WM_CTLCOLOR...
     virtual void DrawItem(const DRAWITEMSTRUCT&) {}      // WM_DRAWITEM
     // The form's keyboard interface: arrows move the focus, Enter clicks.
     virtual bool IsPushButton() const { return false; }
@@ -116,8 +116,8 @@ private:
     HWND handle_ = nullptr;
     WNDPROC systemProcedure_ = nullptr;
     int density_ = ReferenceDensity;
-    Bounds bounds_;             // at density_
-    FontDescription font_;      // height at density_
+    Bounds bounds_;               // at density_
+    FontDescription font_;        // height at density_
     HFONT fontHandle_ = nullptr;  // owned by the control
     std::optional<Brush> background_;
     bool mouseDown_ = false;

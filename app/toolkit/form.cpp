@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "app/core/box_texts.h"
+#include "app/core/fp_environment.h"
 #include "app/core/utf_text.h"
 #include "app/toolkit/caught_faults.h"
-#include "app/core/fp_environment.h"
+#include "app/toolkit/description/scaling.h"
 #include "app/toolkit/monitor_geometry.h"
+#include "app/toolkit/pixel_density.h"
 #include "app/toolkit/resource_ids.h"
 #include "app/toolkit/resource_texts.h"
-#include "app/toolkit/pixel_density.h"
-#include "app/toolkit/description/scaling.h"
-#include "app/toolkit/wide_text.h"
 #include "app/toolkit/system_error.h"
+#include "app/toolkit/wide_text.h"
 
 namespace {
 
@@ -104,9 +104,9 @@ void Form::MakeControls(const FormBinding& binding) {
                 bound = made->BindKeyPress(handler->keyPress);
             }
             if (!bound)
-                RaiseDescriptionError(resourceName_, event.line,
-                                      "\"" + event.handler + "\" cannot handle " + event.event + " of a " +
-                                          control.kind);
+                RaiseDescriptionError(
+                    resourceName_, event.line,
+                    "\"" + event.handler + "\" cannot handle " + event.event + " of a " + control.kind);
         }
         controls_.push_back(std::move(made));
     }
@@ -144,9 +144,9 @@ void Form::MakeWindow() {
         GuardedWindowCreation guard;
         // The procedure keeps the handle (handle_) from the first message on.
         static_cast<void>(CreateWindowExW(FormExtendedStyle, AsWide(windowClass_.c_str()),
-                                          AsWide(description_.caption.c_str()), FormStyle, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                          ownerOfNewForms_, nullptr, instance, static_cast<OwnWindow*>(this)));
+                                          AsWide(description_.caption.c_str()), FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                          frame.right - frame.left, frame.bottom - frame.top, ownerOfNewForms_, nullptr,
+                                          instance, static_cast<OwnWindow*>(this)));
     }
     if (!handle_) RaiseLastOSError(IDS_WINDOW_NOT_CREATED, Utf8FromUtf16(windowClass_));
     if (bigIcon_) SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
@@ -252,8 +252,7 @@ bool Form::PreTranslateMessage(const MSG& message) {
         if (!onButton) return false;
         control->Click();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -290,24 +289,18 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!HIWORD(wParam)) RestoreFocus();
         }
         return 0;
-    case WM_SETFOCUS:
-        RestoreFocus();
-        return 0;
-    case WM_DPICHANGED:
-        HandleDpiChange(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        return 0;
+    case WM_SETFOCUS: RestoreFocus(); return 0;
+    case WM_DPICHANGED: HandleDpiChange(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_CLOSE:
         // The close action is to hide; what follows is the owner's business.
         ShowWindow(handle_, SW_HIDE);
         if (OnClose) OnClose();
         return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
         if (wParam && OnSessionEnd) OnSessionEnd();
         return 0;
-    default:
-        return DefWindowProcW(handle_, message, wParam, lParam);
+    default: return DefWindowProcW(handle_, message, wParam, lParam);
     }
 }
 

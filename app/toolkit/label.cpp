@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-
 bool Label::BindClick(NotifyEvent handler) {
     onClick_ = std::move(handler);
     return true;
@@ -47,10 +46,7 @@ LRESULT Label::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (pressed_) ReleaseCapture();
         pressed_ = false;
         return 0;
-    case WM_CAPTURECHANGED:
-        pressed_ = false;
-        return 0;
-    default:
-        return Control::HandleMessage(message, wParam, lParam);
+    case WM_CAPTURECHANGED: pressed_ = false; return 0;
+    default: return Control::HandleMessage(message, wParam, lParam);
     }
 }

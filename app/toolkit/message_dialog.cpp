@@ -54,8 +54,7 @@ void ShowTaskDialog(TaskDialogIndirectFunction taskDialog, HWND owner, const std
 
 }  // namespace
 
-void ShowMessageDialog(HWND owner, std::u16string_view title, std::u16string_view text,
-                       std::u16string_view okCaption) {
+void ShowMessageDialog(HWND owner, std::u16string_view title, std::u16string_view text, std::u16string_view okCaption) {
     const std::u16string terminatedTitle(title), terminatedText(text), terminatedCaption(okCaption);
     if (const TaskDialogIndirectFunction taskDialog = TaskDialogOfThisProcess()) {
         ShowTaskDialog(taskDialog, owner, terminatedTitle, terminatedText, terminatedCaption);

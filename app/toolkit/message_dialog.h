@@ -14,5 +14,4 @@
 
 // Returns when the user has closed the dialog, or at once when the task
 // dialog reports a failure (nothing is left to show or report then).
-void ShowMessageDialog(HWND owner, std::u16string_view title, std::u16string_view text,
-                       std::u16string_view okCaption);
+void ShowMessageDialog(HWND owner, std::u16string_view title, std::u16string_view text, std::u16string_view okCaption);

@@ -48,10 +48,8 @@ bool ModalScope::IsInputMessage(UINT message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-    case BM_CLICK:
-        return true;
-    default:
-        return false;
+    case BM_CLICK: return true;
+    default: return false;
     }
 }
 

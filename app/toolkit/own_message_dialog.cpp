@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/toolkit/caught_faults.h"
 #include "app/core/fp_environment.h"
+#include "app/toolkit/caught_faults.h"
 #include "app/toolkit/wide_text.h"
 
 namespace {
@@ -34,8 +34,7 @@ HWND CreateChild(HWND dialog, const wchar_t* windowClass, const std::u16string& 
         GuardedWindowCreation guard;
         child = CreateWindowExW(0, windowClass, AsWide(text.c_str()), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
                                 r.right - r.left, r.bottom - r.top, dialog,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                nullptr);
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     }
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
@@ -72,9 +71,9 @@ void LayOut(HWND dialog, DialogState& state) {
                 RECT{margin, margin, margin + text.right, margin + text.bottom}, state.font);
     const int buttonLeft = (clientWidth - buttonWidth) / 2;
     const int buttonTop = 2 * margin + text.bottom;
-    HWND button = CreateChild(dialog, L"BUTTON", state.okCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
-                              RECT{buttonLeft, buttonTop, buttonLeft + buttonWidth, buttonTop + buttonHeight},
-                              state.font);
+    HWND button =
+        CreateChild(dialog, L"BUTTON", state.okCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
+                    RECT{buttonLeft, buttonTop, buttonLeft + buttonWidth, buttonTop + buttonHeight}, state.font);
 
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, DialogStyle, FALSE, WS_EX_DLGMODALFRAME);
@@ -106,8 +105,7 @@ INT_PTR CALLBACK OwnDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LP
                 state->font = nullptr;
             }
             return FALSE;
-        default:
-            return FALSE;
+        default: return FALSE;
         }
     });
 }
@@ -115,7 +113,7 @@ INT_PTR CALLBACK OwnDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LP
 }  // namespace
 
 void ShowOwnMessageDialog(HWND owner, const std::u16string& title, const std::u16string& text,
-                         const std::u16string& okCaption) {
+                          const std::u16string& okCaption) {
     DialogState state{title, text, okCaption};
     EmptyTemplate dialogTemplate{};
     dialogTemplate.header.style = DialogStyle;

@@ -9,4 +9,4 @@
 #include <string>
 
 void ShowOwnMessageDialog(HWND owner, const std::u16string& title, const std::u16string& text,
-                         const std::u16string& okCaption);
+                          const std::u16string& okCaption);

@@ -12,6 +12,7 @@
 // created_ms is the part of startup_ms spent in CreateProcessW itself.
 // Exit code 0 when all went well, 1 otherwise (with a message on stderr).
 #include <windows.h>
+
 #include <psapi.h>
 
 #include <cstdio>
@@ -33,8 +34,8 @@ BOOL CALLBACK FindShownWindow(HWND window, LPARAM parameter) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     RECT box;
-    if (owner == search->process && IsWindowVisible(window) && GetWindowRect(window, &box) &&
-        box.right > box.left && box.bottom > box.top) {
+    if (owner == search->process && IsWindowVisible(window) && GetWindowRect(window, &box) && box.right > box.left &&
+        box.bottom > box.top) {
         search->found = window;
         return FALSE;
     }

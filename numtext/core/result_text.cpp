@@ -29,8 +29,7 @@ Extended ValueFromText(std::u16string_view text, char16_t separator) {
     while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
     if (text.empty()) return 0;
 
-    const bool negative =
-        text.front() == u'-' || (text.front() == u'(' && text.find(u')') == text.size() - 1);
+    const bool negative = text.front() == u'-' || (text.front() == u'(' && text.find(u')') == text.size() - 1);
 
     std::u16string kept;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -9,14 +9,13 @@ namespace {
 // A box's place: centred in the work area of the monitor nearest to `anchor`
 // (or on the screen), each half truncated.
 void ExpectCentred(HWND box, HWND anchor, bool on_screen) {
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), &mi));
-  const RECT wa = on_screen ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}
-                            : mi.rcWork;
-  const Box b = ScreenBox(box);
-  EXPECT_EQ(b.left, wa.left + (wa.right - wa.left - b.width) / 2) << ToString(b);
-  EXPECT_EQ(b.top, wa.top + (wa.bottom - wa.top - b.height) / 2) << ToString(b);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), &mi));
+    const RECT wa = on_screen ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)} : mi.rcWork;
+    const Box b = ScreenBox(box);
+    EXPECT_EQ(b.left, wa.left + (wa.right - wa.left - b.width) / 2) << ToString(b);
+    EXPECT_EQ(b.top, wa.top + (wa.bottom - wa.top - b.height) / 2) << ToString(b);
 }
 
 using BoxesTest = CalculatorTest;
@@ -25,164 +24,166 @@ using BoxesTest = CalculatorTest;
 // owned by the calculator window and centred. A task dialog where the
 // common controls report version 6, else the program's own dialog.
 TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
-  const BoxKind want = PlainMessageKindFor(AccuracyExe());
-  std::printf("the plain message must be a %s here\n", ToString(want));
-  auto send = app_->Click(IDC_BUTTON1);
-  auto box = app_->WaitForBox();
-  ASSERT_TRUE(box) << "no box after Button1 with empty fields";
-  std::printf("it is shown as a %s\n", ToString(box->kind));
-  EXPECT_EQ(std::string(ToString(box->kind)), ToString(want));
-  EXPECT_EQ(box->caption, Title) << Show(box->caption);
-  EXPECT_EQ(box->text, BadTrueValue) << Show(box->text);
-  EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
-  EXPECT_FALSE(box->has_icon);
-  EXPECT_EQ(box->owner, app_->form());
-  ExpectCentred(box->hwnd, app_->form(), box->kind == BoxKind::OwnDialog);
-  EXPECT_FALSE(IsWindowEnabled(app_->form())) << "the window takes no input while the box is open";
-  EXPECT_EQ(app_->Boxes().size(), 1u);
+    const BoxKind want = PlainMessageKindFor(AccuracyExe());
+    std::printf("the plain message must be a %s here\n", ToString(want));
+    auto send = app_->Click(IDC_BUTTON1);
+    auto box = app_->WaitForBox();
+    ASSERT_TRUE(box) << "no box after Button1 with empty fields";
+    std::printf("it is shown as a %s\n", ToString(box->kind));
+    EXPECT_EQ(std::string(ToString(box->kind)), ToString(want));
+    EXPECT_EQ(box->caption, Title) << Show(box->caption);
+    EXPECT_EQ(box->text, BadTrueValue) << Show(box->text);
+    EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_FALSE(box->has_icon);
+    EXPECT_EQ(box->owner, app_->form());
+    ExpectCentred(box->hwnd, app_->form(), box->kind == BoxKind::OwnDialog);
+    EXPECT_FALSE(IsWindowEnabled(app_->form())) << "the window takes no input while the box is open";
+    EXPECT_EQ(app_->Boxes().size(), 1u);
 
-  ASSERT_TRUE(app_->CloseBox(box->hwnd));
-  EXPECT_TRUE(send->Wait()) << "the click's handling did not end with the box";
-  EXPECT_TRUE(IsWindowEnabled(app_->form()));
-  EXPECT_TRUE(app_->WaitForFocusId(IDC_BUTTON1)) << "focus on ID " << app_->FocusId();
-  EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
-  EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
+    ASSERT_TRUE(app_->CloseBox(box->hwnd));
+    EXPECT_TRUE(send->Wait()) << "the click's handling did not end with the box";
+    EXPECT_TRUE(IsWindowEnabled(app_->form()));
+    EXPECT_TRUE(app_->WaitForFocusId(IDC_BUTTON1)) << "focus on ID " << app_->FocusId();
+    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
+    EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
 }
 
 // Every way of closing the plain message box closes it. Wine's task dialog
 // ignores Escape when it has no Cancel button (Windows closes it), so
 // Escape is left out there.
 TEST_F(BoxesTest, PlainMessageClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
-  const bool task_dialog = PlainMessageKindFor(AccuracyExe()) == BoxKind::TaskDialog;
-  struct Way {
-    const char* name;
-    void (*close)(HWND box);
-  };
-  const Way ways[] = {
-      {"Enter", [](HWND) { PressKey(VK_RETURN); }},
-      {"Space", [](HWND) { PressKey(VK_SPACE); }},
-      {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
-      {"Alt+F4", [](HWND) { PressKey(VK_F4, AltKey); }},
-      {"WM_CLOSE", [](HWND b) { PostMessageW(b, WM_CLOSE, 0, 0); }},
-  };
-  for (const Way& way : ways) {
-    if (task_dialog && std::string(way.name) == "Escape") continue;
-    SCOPED_TRACE(way.name);
-    auto send = app_->Click(IDC_BUTTON1);
-    auto box = app_->WaitForBox();
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(MakeForeground(box->hwnd));
-    ASSERT_TRUE(WaitFor([&] { return IsChild(box->hwnd, app_->Focus()) != FALSE; }))
-        << "the keyboard focus is not in the box";
-    way.close(box->hwnd);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box->hwnd); })) << "box still open";
-    if (IsWindow(box->hwnd)) app_->CloseBox(box->hwnd);
-    EXPECT_TRUE(send->Wait());
-    EXPECT_TRUE(app_->Running());
-  }
+    const bool task_dialog = PlainMessageKindFor(AccuracyExe()) == BoxKind::TaskDialog;
+    struct Way {
+        const char* name;
+        void (*close)(HWND box);
+    };
+    const Way ways[] = {
+        {"Enter", [](HWND) { PressKey(VK_RETURN); }},
+        {"Space", [](HWND) { PressKey(VK_SPACE); }},
+        {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
+        {"Alt+F4", [](HWND) { PressKey(VK_F4, AltKey); }},
+        {"WM_CLOSE", [](HWND b) { PostMessageW(b, WM_CLOSE, 0, 0); }},
+    };
+    for (const Way& way : ways) {
+        if (task_dialog && std::string(way.name) == "Escape") continue;
+        SCOPED_TRACE(way.name);
+        auto send = app_->Click(IDC_BUTTON1);
+        auto box = app_->WaitForBox();
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(MakeForeground(box->hwnd));
+        ASSERT_TRUE(WaitFor([&] { return IsChild(box->hwnd, app_->Focus()) != FALSE; }))
+            << "the keyboard focus is not in the box";
+        way.close(box->hwnd);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box->hwnd); })) << "box still open";
+        if (IsWindow(box->hwnd)) app_->CloseBox(box->hwnd);
+        EXPECT_TRUE(send->Wait());
+        EXPECT_TRUE(app_->Running());
+    }
 }
 
 // ReportFault: a system message box with the error icon (MB_ICONERROR, a red
 // disc), the caption "Accuracy" and the fault's message with a point; the
 // results stay and the window works on.
 TEST_F(BoxesTest, FaultIsReportedInAMessageBoxWithTheErrorIcon) {
-  Fill(IDC_EDREAL, L"0");
-  Fill(IDC_EDGOT, L"5");
-  auto send = app_->Click(IDC_BUTTON1);
-  auto box = app_->WaitForBox();
-  ASSERT_TRUE(box) << "no box for 0 and 5";
-  EXPECT_EQ(std::string(ToString(box->kind)), ToString(BoxKind::MessageBox));
-  EXPECT_EQ(box->caption, Title) << Show(box->caption);
-  EXPECT_EQ(box->text, L"Floating point division by zero.") << Show(box->text);
-  EXPECT_EQ(box->buttons.size(), 1u);
-  ASSERT_TRUE(box->has_icon);
-  EXPECT_GT(IconRedShare(box->icon), 0.25) << "the error icon is a red disc";
-  EXPECT_FALSE(IsWindowEnabled(app_->form()));
-  ASSERT_TRUE(app_->CloseBox(box->hwnd));
-  EXPECT_TRUE(send->Wait());
-  EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
-  EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
-  EXPECT_TRUE(app_->WaitForFocusId(IDC_BUTTON1)) << "focus on ID " << app_->FocusId();
-  Fill(IDC_EDREAL, L"4");
-  EXPECT_TRUE(NoBox(PressButton()));
-  EXPECT_EQ(app_->Text(IDC_EDR), L"25.0000");
+    Fill(IDC_EDREAL, L"0");
+    Fill(IDC_EDGOT, L"5");
+    auto send = app_->Click(IDC_BUTTON1);
+    auto box = app_->WaitForBox();
+    ASSERT_TRUE(box) << "no box for 0 and 5";
+    EXPECT_EQ(std::string(ToString(box->kind)), ToString(BoxKind::MessageBox));
+    EXPECT_EQ(box->caption, Title) << Show(box->caption);
+    EXPECT_EQ(box->text, L"Floating point division by zero.") << Show(box->text);
+    EXPECT_EQ(box->buttons.size(), 1u);
+    ASSERT_TRUE(box->has_icon);
+    EXPECT_GT(IconRedShare(box->icon), 0.25) << "the error icon is a red disc";
+    EXPECT_FALSE(IsWindowEnabled(app_->form()));
+    ASSERT_TRUE(app_->CloseBox(box->hwnd));
+    EXPECT_TRUE(send->Wait());
+    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
+    EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
+    EXPECT_TRUE(app_->WaitForFocusId(IDC_BUTTON1)) << "focus on ID " << app_->FocusId();
+    Fill(IDC_EDREAL, L"4");
+    EXPECT_TRUE(NoBox(PressButton()));
+    EXPECT_EQ(app_->Text(IDC_EDR), L"25.0000");
 }
 
 // A box opened by the live check gives the focus back to its field.
 TEST_F(BoxesTest, FocusReturnsToTheFieldThatHadItAfterTheBox) {
-  for (int id : {IDC_EDREAL, IDC_EDGOT}) {
-    SCOPED_TRACE(id);
-    ASSERT_TRUE(app_->FocusControl(id));
-    std::unique_ptr<AsyncSend> pending;
-    EXPECT_FALSE(app_->Type(id, L"x", &pending)) << "no box for the letter x";
-    auto box = app_->WaitForBox();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, BadText) << Show(box->text);
-    app_->CloseBox(box->hwnd);
-    ASSERT_TRUE(pending->Wait());
-    EXPECT_TRUE(app_->WaitForFocusId(id)) << "focus on ID " << app_->FocusId();
-  }
+    for (int id : {IDC_EDREAL, IDC_EDGOT}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(app_->FocusControl(id));
+        std::unique_ptr<AsyncSend> pending;
+        EXPECT_FALSE(app_->Type(id, L"x", &pending)) << "no box for the letter x";
+        auto box = app_->WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, BadText) << Show(box->text);
+        app_->CloseBox(box->hwnd);
+        ASSERT_TRUE(pending->Wait());
+        EXPECT_TRUE(app_->WaitForFocusId(id)) << "focus on ID " << app_->FocusId();
+    }
 }
 
 // ---- exit codes
 
 struct CloseWay {
-  const char* name;
-  void (*close)(App& app);
+    const char* name;
+    void (*close)(App& app);
 };
 
 TEST(ExitTest, ClosingTheWindowOrEndingTheSessionEndsTheProgramWithCodeZero) {
-  // WM_CLOSE is how every calculator of this run ends, each checked there.
-  const CloseWay ways[] = {
-      {"SC_CLOSE", [](App& a) { a.PostToForm(WM_SYSCOMMAND, SC_CLOSE); }},
-      {"Alt+F4", [](App& a) {
-         ASSERT_TRUE(MakeForeground(a.form()));
-         PressKey(VK_F4, AltKey);
-       }},
-      {"minimised, then SC_CLOSE", [](App& a) {
-         a.PostToForm(WM_SYSCOMMAND, SC_MINIMIZE);
-         ASSERT_TRUE(WaitFor([&] { return IsIconic(a.form()) != FALSE; }));
-         a.PostToForm(WM_SYSCOMMAND, SC_CLOSE);
-       }},
-      // Log-off: the window agrees without asking, then ends at once when
-      // Windows confirms (posted: the program ends inside the handler).
-      {"end of the Windows session", [](App& a) {
-         DWORD_PTR agreed = 0;
-         ASSERT_TRUE(SendMessageTimeoutW(a.form(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
-                                         SMTO_ABORTIFHUNG, static_cast<UINT>(StepTimeout.count()),
-                                         &agreed));
-         EXPECT_EQ(agreed, static_cast<DWORD_PTR>(TRUE));
-         EXPECT_TRUE(a.Boxes().empty()) << "no question to the user";
-         a.PostToForm(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-       }},
-  };
-  for (const CloseWay& way : ways) {
-    SCOPED_TRACE(way.name);
-    auto app = App::Start(AccuracyExe());
-    ASSERT_TRUE(app);
-    ASSERT_TRUE(app->WaitForForm());
-    way.close(*app);
-    EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0));
-  }
+    // WM_CLOSE is how every calculator of this run ends, each checked there.
+    const CloseWay ways[] = {
+        {"SC_CLOSE", [](App& a) { a.PostToForm(WM_SYSCOMMAND, SC_CLOSE); }},
+        {"Alt+F4",
+         [](App& a) {
+             ASSERT_TRUE(MakeForeground(a.form()));
+             PressKey(VK_F4, AltKey);
+         }},
+        {"minimised, then SC_CLOSE",
+         [](App& a) {
+             a.PostToForm(WM_SYSCOMMAND, SC_MINIMIZE);
+             ASSERT_TRUE(WaitFor([&] { return IsIconic(a.form()) != FALSE; }));
+             a.PostToForm(WM_SYSCOMMAND, SC_CLOSE);
+         }},
+        // Log-off: the window agrees without asking, then ends at once when
+        // Windows confirms (posted: the program ends inside the handler).
+        {"end of the Windows session",
+         [](App& a) {
+             DWORD_PTR agreed = 0;
+             ASSERT_TRUE(SendMessageTimeoutW(a.form(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                                             static_cast<UINT>(StepTimeout.count()), &agreed));
+             EXPECT_EQ(agreed, static_cast<DWORD_PTR>(TRUE));
+             EXPECT_TRUE(a.Boxes().empty()) << "no question to the user";
+             a.PostToForm(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+         }},
+    };
+    for (const CloseWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto app = App::Start(AccuracyExe());
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->WaitForForm());
+        way.close(*app);
+        EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0));
+    }
 }
 
 // A window description that cannot be read: the fatal box, caption
 // "Application Error", no owner, the error icon; exit code 1 once closed.
 TEST(ExitTest, BrokenWindowDescriptionEndsInTheFatalBoxAndCodeOne) {
-  auto app = App::Start(BrokenFormExe());
-  ASSERT_TRUE(app);
-  auto box = app->WaitForBox(StartTimeout);
-  ASSERT_TRUE(box) << "no fatal box";
-  EXPECT_EQ(box->caption, L"Application Error") << Show(box->caption);
-  EXPECT_EQ(box->text.rfind(L"Exception ", 0), 0u) << Show(box->text);
-  EXPECT_NE(box->text.find(L" in module "), std::wstring::npos) << Show(box->text);
-  EXPECT_EQ(box->owner, nullptr);
-  ASSERT_TRUE(box->has_icon);
-  EXPECT_GT(IconRedShare(box->icon), 0.25);
-  EXPECT_TRUE(app->Running()) << "the program waits for the box";
-  EXPECT_EQ(app->VisibleForm(), nullptr) << "no calculator window is shown";
-  app->CloseBox(box->hwnd);
-  EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(1));
+    auto app = App::Start(BrokenFormExe());
+    ASSERT_TRUE(app);
+    auto box = app->WaitForBox(StartTimeout);
+    ASSERT_TRUE(box) << "no fatal box";
+    EXPECT_EQ(box->caption, L"Application Error") << Show(box->caption);
+    EXPECT_EQ(box->text.rfind(L"Exception ", 0), 0u) << Show(box->text);
+    EXPECT_NE(box->text.find(L" in module "), std::wstring::npos) << Show(box->text);
+    EXPECT_EQ(box->owner, nullptr);
+    ASSERT_TRUE(box->has_icon);
+    EXPECT_GT(IconRedShare(box->icon), 0.25);
+    EXPECT_TRUE(app->Running()) << "the program waits for the box";
+    EXPECT_EQ(app->VisibleForm(), nullptr) << "no calculator window is shown";
+    app->CloseBox(box->hwnd);
+    EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(1));
 }
 
 }  // namespace

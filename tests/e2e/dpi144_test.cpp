@@ -15,46 +15,46 @@ constexpr int Dpi = 144;
 using Dpi144Test = CalculatorTest;
 
 TEST_F(Dpi144Test, WindowAndControlsAreScaledByOneAndAHalf) {
-  HWND form = app_->form();
-  ASSERT_EQ(GetDpiForWindow(form), UINT(Dpi)) << "this test needs a prefix with LogPixels 144";
-  EXPECT_EQ(ClientBox(form), (Box{0, 0, 330, 548})) << ToString(ClientBox(form));
-  for (int id : {IDC_EDREAL, IDC_EDGOT}) {
-    const Box b = ChildBox(form, app_->Control(id));
-    EXPECT_EQ(b.left, 12) << ToString(b);
-    EXPECT_EQ(b.top, id == IDC_EDREAL ? 44 : 140) << ToString(b);
-    EXPECT_EQ(b.width, 302) << ToString(b);
-  }
-  for (const Placement& p : Placements96) {
-    SCOPED_TRACE(p.name);
-    const Box want = ScaleBox(p.box, Dpi);
-    const Box got = ChildBox(form, app_->Control(p.id));
-    EXPECT_EQ(got.left, want.left) << ToString(got);
-    EXPECT_EQ(got.top, want.top) << ToString(got);
-    if (p.kind == Placement::Fixed) {
-      EXPECT_EQ(got, want) << ToString(got);
+    HWND form = app_->form();
+    ASSERT_EQ(GetDpiForWindow(form), UINT(Dpi)) << "this test needs a prefix with LogPixels 144";
+    EXPECT_EQ(ClientBox(form), (Box{0, 0, 330, 548})) << ToString(ClientBox(form));
+    for (int id : {IDC_EDREAL, IDC_EDGOT}) {
+        const Box b = ChildBox(form, app_->Control(id));
+        EXPECT_EQ(b.left, 12) << ToString(b);
+        EXPECT_EQ(b.top, id == IDC_EDREAL ? 44 : 140) << ToString(b);
+        EXPECT_EQ(b.width, 302) << ToString(b);
     }
-    if (p.kind == Placement::Label) {
-      const SIZE m = MeasureCaption(GetText(app_->Control(p.id)), p.font, Dpi);
-      EXPECT_NEAR(got.width, m.cx, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
-      EXPECT_NEAR(got.height, m.cy, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
+    for (const Placement& p : Placements96) {
+        SCOPED_TRACE(p.name);
+        const Box want = ScaleBox(p.box, Dpi);
+        const Box got = ChildBox(form, app_->Control(p.id));
+        EXPECT_EQ(got.left, want.left) << ToString(got);
+        EXPECT_EQ(got.top, want.top) << ToString(got);
+        if (p.kind == Placement::Fixed) {
+            EXPECT_EQ(got, want) << ToString(got);
+        }
+        if (p.kind == Placement::Label) {
+            const SIZE m = MeasureCaption(GetText(app_->Control(p.id)), p.font, Dpi);
+            EXPECT_NEAR(got.width, m.cx, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
+            EXPECT_NEAR(got.height, m.cy, 1) << ToString(got) << " caption " << m.cx << "x" << m.cy;
+        }
+        if (p.kind == Placement::Edit) {
+            // The line height of the 29-pixel font plus the scaled border.
+            EXPECT_EQ(got.width, want.width) << ToString(got);
+            const SIZE m = MeasureCaption(L"0", p.font, Dpi);
+            EXPECT_EQ(got.height, m.cy + Scale(8, Dpi)) << ToString(got) << " line " << m.cy;
+        }
     }
-    if (p.kind == Placement::Edit) {
-      // The line height of the 29-pixel font plus the scaled border.
-      EXPECT_EQ(got.width, want.width) << ToString(got);
-      const SIZE m = MeasureCaption(L"0", p.font, Dpi);
-      EXPECT_EQ(got.height, m.cy + Scale(8, Dpi)) << ToString(got) << " line " << m.cy;
-    }
-  }
 }
 
 TEST_F(Dpi144Test, IsCentredInTheWorkArea) {
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(app_->form(), MONITOR_DEFAULTTONEAREST), &mi));
-  const RECT& wa = mi.rcWork;
-  const Box w = ScreenBox(app_->form());
-  EXPECT_EQ(w.left, wa.left + (wa.right - wa.left - w.width) / 2) << ToString(w);
-  EXPECT_EQ(w.top, wa.top + (wa.bottom - wa.top - w.height) / 2) << ToString(w);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(app_->form(), MONITOR_DEFAULTTONEAREST), &mi));
+    const RECT& wa = mi.rcWork;
+    const Box w = ScreenBox(app_->form());
+    EXPECT_EQ(w.left, wa.left + (wa.right - wa.left - w.width) / 2) << ToString(w);
+    EXPECT_EQ(w.top, wa.top + (wa.bottom - wa.top - w.height) / 2) << ToString(w);
 }
 
 }  // namespace

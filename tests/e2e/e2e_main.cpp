@@ -1,7 +1,6 @@
 #include <algorithm>
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -13,28 +12,28 @@ namespace e2e {
 namespace {
 
 std::map<std::string, std::string>& Options() {
-  static std::map<std::string, std::string> options;
-  return options;
+    static std::map<std::string, std::string> options;
+    return options;
 }
 
 std::wstring ExeOption(const char* name) {
-  std::wstring path = UnixPathOnZ(Option(name));
-  if (path.empty()) ADD_FAILURE() << "--" << name << "= is not given";
-  return path;
+    std::wstring path = UnixPathOnZ(Option(name));
+    if (path.empty()) ADD_FAILURE() << "--" << name << "= is not given";
+    return path;
 }
 
 }  // namespace
 
 std::string Option(const char* name) {
-  auto it = Options().find(name);
-  return it == Options().end() ? std::string() : it->second;
+    auto it = Options().find(name);
+    return it == Options().end() ? std::string() : it->second;
 }
 
 std::wstring UnixPathOnZ(const std::string& unix_path) {
-  if (unix_path.empty()) return {};
-  std::wstring path = L"Z:" + Wide(unix_path);
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path;
+    if (unix_path.empty()) return {};
+    std::wstring path = L"Z:" + Wide(unix_path);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
 }
 
 std::wstring AccuracyExe() { return ExeOption("accuracy-exe"); }
@@ -43,105 +42,103 @@ std::wstring BrokenFormExe() { return ExeOption("broken-exe"); }
 namespace {
 
 std::unique_ptr<App> StartCalculator() {
-  auto app = App::Start(AccuracyExe());
-  if (!app) {
-    ADD_FAILURE() << "cannot start Accuracy.exe, error " << GetLastError();
-    return nullptr;
-  }
-  if (!app->WaitForForm()) {
-    ADD_FAILURE() << "no visible TForm1 window with its eleven controls";
-    return nullptr;
-  }
-  return app;
+    auto app = App::Start(AccuracyExe());
+    if (!app) {
+        ADD_FAILURE() << "cannot start Accuracy.exe, error " << GetLastError();
+        return nullptr;
+    }
+    if (!app->WaitForForm()) {
+        ADD_FAILURE() << "no visible TForm1 window with its eleven controls";
+        return nullptr;
+    }
+    return app;
 }
 
 void CloseWithCodeZero(std::unique_ptr<App>& app) {
-  if (!app || !app->Running()) return;
-  for (HWND b : app->Boxes()) app->CloseBox(b);
-  app->PostToForm(WM_CLOSE);
-  EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0)) << "after WM_CLOSE";
-  app.reset();
+    if (!app || !app->Running()) return;
+    for (HWND b : app->Boxes()) app->CloseBox(b);
+    app->PostToForm(WM_CLOSE);
+    EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0)) << "after WM_CLOSE";
+    app.reset();
 }
 
 }  // namespace
 
 std::unique_ptr<App>& CalculatorTest::Shared() {
-  static std::unique_ptr<App> app;
-  return app;
+    static std::unique_ptr<App> app;
+    return app;
 }
 
 void CalculatorTest::CloseShared() { CloseWithCodeZero(Shared()); }
 
 void CalculatorTest::SetUp() {
-  auto& shared = Shared();
-  if (!shared || !shared->Running()) shared = StartCalculator();
-  ASSERT_TRUE(shared);
-  app_ = shared.get();
-  for (HWND b : app_->Boxes()) app_->CloseBox(b);
-  // 1 and 2 first: a result field showing INF reads as 0 and would keep
-  // INF when set to 0.
-  for (const auto& [r, g] : {std::pair{L"1", L"2"}, std::pair{L"1", L"1"}}) {
-    Fill(IDC_EDREAL, r);
-    Fill(IDC_EDGOT, g);
-    PressButton();
-  }
-  Fill(IDC_EDREAL, L"");
-  Fill(IDC_EDGOT, L"");
-  ASSERT_EQ(app_->Text(IDC_EDR), L"00.0000");
-  ASSERT_EQ(app_->Text(IDC_EDABS), L"00.0000");
-  ASSERT_TRUE(app_->FocusControl(IDC_EDREAL));
+    auto& shared = Shared();
+    if (!shared || !shared->Running()) shared = StartCalculator();
+    ASSERT_TRUE(shared);
+    app_ = shared.get();
+    for (HWND b : app_->Boxes()) app_->CloseBox(b);
+    // 1 and 2 first: a result field showing INF reads as 0 and would keep
+    // INF when set to 0.
+    for (const auto& [r, g] : {std::pair{L"1", L"2"}, std::pair{L"1", L"1"}}) {
+        Fill(IDC_EDREAL, r);
+        Fill(IDC_EDGOT, g);
+        PressButton();
+    }
+    Fill(IDC_EDREAL, L"");
+    Fill(IDC_EDGOT, L"");
+    ASSERT_EQ(app_->Text(IDC_EDR), L"00.0000");
+    ASSERT_EQ(app_->Text(IDC_EDABS), L"00.0000");
+    ASSERT_TRUE(app_->FocusControl(IDC_EDREAL));
 }
 
 void FreshCalculatorTest::SetUp() {
-  own_ = StartCalculator();
-  ASSERT_TRUE(own_);
-  app_ = own_.get();
+    own_ = StartCalculator();
+    ASSERT_TRUE(own_);
+    app_ = own_.get();
 }
 
 void FreshCalculatorTest::TearDown() { CloseWithCodeZero(own_); }
 
 std::vector<std::wstring> CalculatorTest::Fill(int id, const std::wstring& text) {
-  std::vector<std::wstring> texts;
-  auto send = app_->SetText(id, text);
-  if (auto box = app_->FinishOrCollectBox(std::move(send))) texts.push_back(box->text);
-  return texts;
+    std::vector<std::wstring> texts;
+    auto send = app_->SetText(id, text);
+    if (auto box = app_->FinishOrCollectBox(std::move(send))) texts.push_back(box->text);
+    return texts;
 }
 
 std::vector<OpenBox> CalculatorTest::TypeCollectingBoxes(int id, const std::wstring& chars) {
-  std::vector<OpenBox> boxes;
-  for (wchar_t ch : chars) {
-    std::unique_ptr<AsyncSend> pending;
-    if (!app_->Type(id, std::wstring(1, ch), &pending)) {
-      if (auto box = app_->FinishOrCollectBox(std::move(pending))) boxes.push_back(*box);
+    std::vector<OpenBox> boxes;
+    for (wchar_t ch : chars) {
+        std::unique_ptr<AsyncSend> pending;
+        if (!app_->Type(id, std::wstring(1, ch), &pending)) {
+            if (auto box = app_->FinishOrCollectBox(std::move(pending))) boxes.push_back(*box);
+        }
     }
-  }
-  return boxes;
+    return boxes;
 }
 
-std::optional<OpenBox> CalculatorTest::PressButton() {
-  return app_->FinishOrCollectBox(app_->Click(IDC_BUTTON1));
-}
+std::optional<OpenBox> CalculatorTest::PressButton() { return app_->FinishOrCollectBox(app_->Click(IDC_BUTTON1)); }
 
 }  // namespace e2e
 
 namespace {
 class CloseSharedCalculator : public ::testing::Environment {
-  void TearDown() override { e2e::CalculatorTest::CloseShared(); }
+    void TearDown() override { e2e::CalculatorTest::CloseShared(); }
 };
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Unbuffered, so that the log of a run that dies shows how far it got.
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  ::testing::InitGoogleTest(&argc, argv);
-  testing_support::PlainResultPrinter::Install();
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto eq = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && eq != std::string::npos)
-      e2e::Options()[arg.substr(2, eq - 2)] = arg.substr(eq + 1);
-  }
-  e2e::BecomeDpiAware();
-  ::testing::AddGlobalTestEnvironment(new CloseSharedCalculator);
-  return RUN_ALL_TESTS();
+    // Unbuffered, so that the log of a run that dies shows how far it got.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    testing_support::PlainResultPrinter::Install();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos)
+            e2e::Options()[arg.substr(2, eq - 2)] = arg.substr(eq + 1);
+    }
+    e2e::BecomeDpiAware();
+    ::testing::AddGlobalTestEnvironment(new CloseSharedCalculator);
+    return RUN_ALL_TESTS();
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -31,9 +30,8 @@ inline const std::wstring BadText = L"Ошибка. Допускаются то�
 inline std::string Show(const std::wstring& s) { return "\"" + Utf8(s) + "\""; }
 
 inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
-  if (!b) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "unexpected box " << Show(b->caption) << ": "
-                                       << Show(b->text);
+    if (!b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "unexpected box " << Show(b->caption) << ": " << Show(b->text);
 }
 
 // One calculator serves every test built on this fixture: under emulation
@@ -42,34 +40,34 @@ inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
 // edReal; the calculator is closed with WM_CLOSE at the end of the run,
 // which must end it with exit code 0.
 class CalculatorTest : public ::testing::Test {
- public:
-  // Ends the shared calculator (at the end of the run).
-  static void CloseShared();
+public:
+    // Ends the shared calculator (at the end of the run).
+    static void CloseShared();
 
- protected:
-  void SetUp() override;
+protected:
+    void SetUp() override;
 
-  // Sets a field's text and closes whatever box the live check opens;
-  // returns the boxes' texts.
-  std::vector<std::wstring> Fill(int id, const std::wstring& text);
-  // Types the characters one by one as WM_CHAR; each box that opens is
-  // recorded and closed, then typing goes on. Returns the boxes seen.
-  std::vector<OpenBox> TypeCollectingBoxes(int id, const std::wstring& chars);
-  // Presses Button1; returns the box it opened, if any (closed again).
-  std::optional<OpenBox> PressButton();
+    // Sets a field's text and closes whatever box the live check opens;
+    // returns the boxes' texts.
+    std::vector<std::wstring> Fill(int id, const std::wstring& text);
+    // Types the characters one by one as WM_CHAR; each box that opens is
+    // recorded and closed, then typing goes on. Returns the boxes seen.
+    std::vector<OpenBox> TypeCollectingBoxes(int id, const std::wstring& chars);
+    // Presses Button1; returns the box it opened, if any (closed again).
+    std::optional<OpenBox> PressButton();
 
-  App* app_ = nullptr;
+    App* app_ = nullptr;
 
- private:
-  static std::unique_ptr<App>& Shared();
+private:
+    static std::unique_ptr<App>& Shared();
 };
 
 // The same with a calculator of its own, for what only a fresh start shows.
 class FreshCalculatorTest : public CalculatorTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  std::unique_ptr<App> own_;
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<App> own_;
 };
 
 }  // namespace e2e

@@ -6,9 +6,8 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "e2e_support.h"
@@ -19,86 +18,84 @@ namespace {
 constexpr wchar_t MakerAddress[] = L"https://relerr.example/";
 
 int CountProcesses(const wchar_t* exe_name) {
-  int n = 0;
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W pe{};
-  pe.dwSize = sizeof pe;
-  for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
-    if (_wcsicmp(pe.szExeFile, exe_name) == 0) ++n;
-  CloseHandle(snap);
-  return n;
+    int n = 0;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W pe{};
+    pe.dwSize = sizeof pe;
+    for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
+        if (_wcsicmp(pe.szExeFile, exe_name) == 0) ++n;
+    CloseHandle(snap);
+    return n;
 }
 
 class WebLinkTest : public CalculatorTest {
- protected:
-  void SetUp() override {
-    const std::string work = Option("work-dir"), script = Option("record-browser");
-    ASSERT_FALSE(work.empty() || script.empty()) << "--work-dir= and --record-browser= needed";
-    const std::string out = work + "/browser-" + std::to_string(GetCurrentProcessId()) + ".txt";
-    record_ = UnixPathOnZ(out);
-    DeleteFileW(record_.c_str());
-    const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + out + "\"");
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers",
-                              REG_SZ, command.c_str(),
-                              static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-    CalculatorTest::SetUp();
-  }
-  void TearDown() override {
-    CalculatorTest::TearDown();
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers");
-    DeleteFileW(record_.c_str());
-  }
+protected:
+    void SetUp() override {
+        const std::string work = Option("work-dir"), script = Option("record-browser");
+        ASSERT_FALSE(work.empty() || script.empty()) << "--work-dir= and --record-browser= needed";
+        const std::string out = work + "/browser-" + std::to_string(GetCurrentProcessId()) + ".txt";
+        record_ = UnixPathOnZ(out);
+        DeleteFileW(record_.c_str());
+        const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + out + "\"");
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers", REG_SZ,
+                                  command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        CalculatorTest::SetUp();
+    }
+    void TearDown() override {
+        CalculatorTest::TearDown();
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers");
+        DeleteFileW(record_.c_str());
+    }
 
-  std::vector<std::wstring> Recorded() const {
-    std::ifstream in(Utf8(record_));
-    std::vector<std::wstring> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(Wide(line));
-    return lines;
-  }
-  // Waits until every winebrowser.exe has ended, i.e. handed the address on.
-  bool BrowsersDone() const {
-    return WaitFor([] { return CountProcesses(L"winebrowser.exe") == 0; });
-  }
-  Box LabelBox() const { return ClientBox(app_->Control(IDC_LABEL6)); }
+    std::vector<std::wstring> Recorded() const {
+        std::ifstream in(Utf8(record_));
+        std::vector<std::wstring> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(Wide(line));
+        return lines;
+    }
+    // Waits until every winebrowser.exe has ended, i.e. handed the address on.
+    bool BrowsersDone() const {
+        return WaitFor([] { return CountProcesses(L"winebrowser.exe") == 0; });
+    }
+    Box LabelBox() const { return ClientBox(app_->Control(IDC_LABEL6)); }
 
-  std::wstring record_;
+    std::wstring record_;
 };
 
 TEST_F(WebLinkTest, ClickOnTheLinkOpensTheMakersAddress) {
-  const std::wstring caption = app_->Text(IDC_LABEL6);
-  EXPECT_EQ(caption, MakerAddress) << Show(caption);
-  const Box b = LabelBox();
-  app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
-  ASSERT_TRUE(WaitFor([&] { return !Recorded().empty(); }))
-      << "the browser command was not run";
-  EXPECT_TRUE(BrowsersDone());
-  EXPECT_EQ(Recorded(), std::vector<std::wstring>{caption}) << "opened once, the caption's address";
-  EXPECT_TRUE(app_->Boxes().empty());
+    const std::wstring caption = app_->Text(IDC_LABEL6);
+    EXPECT_EQ(caption, MakerAddress) << Show(caption);
+    const Box b = LabelBox();
+    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
+    ASSERT_TRUE(WaitFor([&] { return !Recorded().empty(); })) << "the browser command was not run";
+    EXPECT_TRUE(BrowsersDone());
+    EXPECT_EQ(Recorded(), std::vector<std::wstring>{caption}) << "opened once, the caption's address";
+    EXPECT_TRUE(app_->Boxes().empty());
 }
 
 TEST_F(WebLinkTest, PressOnTheLinkWithReleaseOutsideOpensNothing) {
-  const Box b = LabelBox();
-  // Released above the label, and then to its right.
-  app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, -20});
-  app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width + 30, b.height / 2});
-  // Posted messages are handled in order: once this character has arrived,
-  // the presses and releases have been handled, and any shell call made.
-  PostMessageW(app_->Control(IDC_EDGOT), WM_CHAR, L'7', 0);
-  ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"7"; }));
-  EXPECT_TRUE(BrowsersDone());
-  EXPECT_TRUE(Recorded().empty()) << "opened " << Utf8(Recorded().front());
+    const Box b = LabelBox();
+    // Released above the label, and then to its right.
+    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, -20});
+    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width + 30, b.height / 2});
+    // Posted messages are handled in order: once this character has arrived,
+    // the presses and releases have been handled, and any shell call made.
+    PostMessageW(app_->Control(IDC_EDGOT), WM_CHAR, L'7', 0);
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"7"; }));
+    EXPECT_TRUE(BrowsersDone());
+    EXPECT_TRUE(Recorded().empty()) << "opened " << Utf8(Recorded().front());
 
-  // Clicking a label other than the link opens nothing either.
-  for (int id : {IDC_LABEL1, IDC_LABEL4}) app_->PostMouseClick(id, {3, 3}, {3, 3});
-  PostMessageW(app_->Control(IDC_EDGOT), WM_CHAR, L'8', 0);
-  ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"78"; }));
-  EXPECT_TRUE(BrowsersDone());
-  EXPECT_TRUE(Recorded().empty());
+    // Clicking a label other than the link opens nothing either.
+    for (int id : {IDC_LABEL1, IDC_LABEL4}) app_->PostMouseClick(id, {3, 3}, {3, 3});
+    PostMessageW(app_->Control(IDC_EDGOT), WM_CHAR, L'8', 0);
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"78"; }));
+    EXPECT_TRUE(BrowsersDone());
+    EXPECT_TRUE(Recorded().empty());
 
-  // The recorder works in this run: a whole click is written down.
-  app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
-  EXPECT_TRUE(WaitFor([&] { return Recorded().size() == 1; }));
+    // The recorder works in this run: a whole click is written down.
+    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
+    EXPECT_TRUE(WaitFor([&] { return Recorded().size() == 1; }));
 }
 
 }  // namespace

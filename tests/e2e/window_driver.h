@@ -30,18 +30,18 @@ inline constexpr Millis StepTimeout{60000};
 // Polls until cond() holds or timeout passes; returns the last cond().
 template <class Cond>
 bool WaitFor(Cond cond, Millis timeout = StepTimeout) {
-  const auto end = Clock::now() + timeout;
-  for (;;) {
-    if (cond()) return true;
-    if (Clock::now() >= end) return cond();
-    Sleep(10);
-  }
+    const auto end = Clock::now() + timeout;
+    for (;;) {
+        if (cond()) return true;
+        if (Clock::now() >= end) return cond();
+        Sleep(10);
+    }
 }
 
 // A rectangle as left, top, width, height.
 struct Box {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const Box&) const = default;
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Box&) const = default;
 };
 std::string ToString(const Box& b);
 
@@ -64,20 +64,19 @@ Box ScreenBox(HWND hwnd);
 // own for each send made qemu's emulation of Wine crash the test program now
 // and then.) The destructor waits for the answer, so close any box first.
 class AsyncSend {
- public:
-  AsyncSend(HWND hwnd, UINT msg, WPARAM wparam, std::wstring text_param = {},
-            bool with_text = false);
-  ~AsyncSend();
-  AsyncSend(const AsyncSend&) = delete;
-  AsyncSend& operator=(const AsyncSend&) = delete;
-  bool Done() const;
-  bool Wait(Millis timeout = StepTimeout) const;
-  LRESULT Result() const;
+public:
+    AsyncSend(HWND hwnd, UINT msg, WPARAM wparam, std::wstring text_param = {}, bool with_text = false);
+    ~AsyncSend();
+    AsyncSend(const AsyncSend&) = delete;
+    AsyncSend& operator=(const AsyncSend&) = delete;
+    bool Done() const;
+    bool Wait(Millis timeout = StepTimeout) const;
+    LRESULT Result() const;
 
-  struct State;  // shared with whatever delivers the answer
+    struct State;  // shared with whatever delivers the answer
 
- private:
-  std::shared_ptr<State> state_;
+private:
+    std::shared_ptr<State> state_;
 };
 
 // Which kind of window a box is, as Wine builds them: MessageBoxW's dialog
@@ -87,14 +86,14 @@ class AsyncSend {
 // centres it.
 enum class BoxKind { MessageBox, TaskDialog, OwnDialog };
 struct OpenBox {
-  HWND hwnd = nullptr;
-  BoxKind kind = BoxKind::TaskDialog;
-  std::wstring caption;
-  std::wstring text;               // the message: static text children joined by "\n"
-  std::vector<std::wstring> buttons;
-  bool has_icon = false;           // a visible SS_ICON static child
-  HWND icon = nullptr;
-  HWND owner = nullptr;
+    HWND hwnd = nullptr;
+    BoxKind kind = BoxKind::TaskDialog;
+    std::wstring caption;
+    std::wstring text;  // the message: static text children joined by "\n"
+    std::vector<std::wstring> buttons;
+    bool has_icon = false;  // a visible SS_ICON static child
+    HWND icon = nullptr;
+    HWND owner = nullptr;
 };
 const char* ToString(BoxKind kind);
 // Visible dialog windows (class #32770) of a thread.
@@ -108,21 +107,21 @@ OpenBox DescribeBox(HWND box);
 BoxKind PlainMessageKindFor(const std::wstring& exe);
 // What a window's client area shows on the screen right now.
 class ClientPicture {
- public:
-  explicit ClientPicture(HWND hwnd);
-  COLORREF At(int x, int y) const;
-  bool Has(COLORREF colour) const;
-  // Share of the pixels for which pred(colour) holds.
-  template <class Pred>
-  double Share(Pred pred) const {
-    int n = 0;
-    for (COLORREF c : pixels_) n += pred(c) ? 1 : 0;
-    return pixels_.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(pixels_.size());
-  }
+public:
+    explicit ClientPicture(HWND hwnd);
+    COLORREF At(int x, int y) const;
+    bool Has(COLORREF colour) const;
+    // Share of the pixels for which pred(colour) holds.
+    template <class Pred>
+    double Share(Pred pred) const {
+        int n = 0;
+        for (COLORREF c : pixels_) n += pred(c) ? 1 : 0;
+        return pixels_.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(pixels_.size());
+    }
 
- private:
-  int width_ = 0, height_ = 0;
-  std::vector<COLORREF> pixels_;
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<COLORREF> pixels_;
 };
 // Share of strongly red pixels in the icon's screen image (the error icon
 // is a red disc; the warning, information and question icons are not red).
@@ -142,82 +141,80 @@ bool MakeForeground(HWND hwnd);
 void BecomeDpiAware();
 
 class App {
- public:
-  // Starts exe; show is the STARTUPINFO wShowWindow to pass, if any. The
-  // new process has this one's environment (and, under Wine, its locale).
-  static std::unique_ptr<App> Start(const std::wstring& exe,
-                                    std::optional<WORD> show = std::nullopt,
-                                    const std::wstring& args = L"");
-  ~App();  // ends the process if it still runs
+public:
+    // Starts exe; show is the STARTUPINFO wShowWindow to pass, if any. The
+    // new process has this one's environment (and, under Wine, its locale).
+    static std::unique_ptr<App> Start(const std::wstring& exe, std::optional<WORD> show = std::nullopt,
+                                      const std::wstring& args = L"");
+    ~App();  // ends the process if it still runs
 
-  DWORD pid() const { return pi_.dwProcessId; }
-  DWORD tid() const { return pi_.dwThreadId; }
-  HANDLE process() const { return pi_.hProcess; }
+    DWORD pid() const { return pi_.dwProcessId; }
+    DWORD tid() const { return pi_.dwThreadId; }
+    HANDLE process() const { return pi_.hProcess; }
 
-  // Waits for the visible top-level "TForm1" window of this process with all
-  // eleven controls; nullptr after the timeout.
-  HWND WaitForForm(Millis timeout = StartTimeout);
-  HWND form() const { return form_; }
-  // A visible top-level "TForm1" window of this process, now; nullptr if none.
-  HWND VisibleForm() const;
-  HWND Control(int id) const;
+    // Waits for the visible top-level "TForm1" window of this process with all
+    // eleven controls; nullptr after the timeout.
+    HWND WaitForForm(Millis timeout = StartTimeout);
+    HWND form() const { return form_; }
+    // A visible top-level "TForm1" window of this process, now; nullptr if none.
+    HWND VisibleForm() const;
+    HWND Control(int id) const;
 
-  // Focus of the calculator's thread (GetGUIThreadInfo).
-  HWND Focus() const;
-  int FocusId() const;  // dialog ID of the focused window, 0 if none
-  bool WaitForFocusId(int id, Millis timeout = StepTimeout) const;
-  // Gives the focus to a control (SetFocus with the calculator's input
-  // attached to this thread); true once it has it.
-  bool FocusControl(int id) const;
+    // Focus of the calculator's thread (GetGUIThreadInfo).
+    HWND Focus() const;
+    int FocusId() const;  // dialog ID of the focused window, 0 if none
+    bool WaitForFocusId(int id, Millis timeout = StepTimeout) const;
+    // Gives the focus to a control (SetFocus with the calculator's input
+    // attached to this thread); true once it has it.
+    bool FocusControl(int id) const;
 
-  // Visible #32770 windows of the process's UI thread.
-  std::vector<HWND> Boxes() const;
-  std::optional<OpenBox> WaitForBox(Millis timeout = StepTimeout) const;
-  // Closes a box with its OK/default command; waits until it is gone.
-  bool CloseBox(HWND box, Millis timeout = StepTimeout) const;
+    // Visible #32770 windows of the process's UI thread.
+    std::vector<HWND> Boxes() const;
+    std::optional<OpenBox> WaitForBox(Millis timeout = StepTimeout) const;
+    // Closes a box with its OK/default command; waits until it is gone.
+    bool CloseBox(HWND box, Millis timeout = StepTimeout) const;
 
-  // Sends each character as WM_CHAR to the control, one after the other,
-  // each waiting for its handling. Stops and returns false as soon as a box
-  // opens (the box stays open, its send is kept in `pending`).
-  bool Type(int id, const std::wstring& chars,
-            std::unique_ptr<AsyncSend>* pending = nullptr) const;
-  // Sends WM_SETTEXT; returns it unfinished when a box
-  // opens, else finished.
-  std::unique_ptr<AsyncSend> SetText(int id, const std::wstring& text) const;
-  std::wstring Text(int id) const { return GetText(Control(id)); }
-  // Clicks a button (BM_CLICK, sent without waiting).
-  std::unique_ptr<AsyncSend> Click(int id) const;
-  // Presses the left mouse button on a control at (x, y) of its client area
-  // and releases it at (rx, ry), both posted to the control.
-  void PostMouseClick(int id, POINT press, POINT release) const;
-  // Runs an async send and expects it to finish without a box; if a box
-  // opens instead, closes it and returns its description.
-  std::optional<OpenBox> FinishOrCollectBox(std::unique_ptr<AsyncSend> send) const;
+    // Sends each character as WM_CHAR to the control, one after the other,
+    // each waiting for its handling. Stops and returns false as soon as a box
+    // opens (the box stays open, its send is kept in `pending`).
+    bool Type(int id, const std::wstring& chars, std::unique_ptr<AsyncSend>* pending = nullptr) const;
+    // Sends WM_SETTEXT; returns it unfinished when a box
+    // opens, else finished.
+    std::unique_ptr<AsyncSend> SetText(int id, const std::wstring& text) const;
+    std::wstring Text(int id) const { return GetText(Control(id)); }
+    // Clicks a button (BM_CLICK, sent without waiting).
+    std::unique_ptr<AsyncSend> Click(int id) const;
+    // Presses the left mouse button on a control at (x, y) of its client area
+    // and releases it at (rx, ry), both posted to the control.
+    void PostMouseClick(int id, POINT press, POINT release) const;
+    // Runs an async send and expects it to finish without a box; if a box
+    // opens instead, closes it and returns its description.
+    std::optional<OpenBox> FinishOrCollectBox(std::unique_ptr<AsyncSend> send) const;
 
-  // Posts a key's press and release to a control, as the system's queue
-  // hands them out: they pass the calculator's message loop (its keyboard
-  // interface, then TranslateMessage). No modifier key is held.
-  void PostKey(HWND target, WORD vk) const;
-  // Waits until the calculator's thread has taken every message posted to
-  // it so far, including those that their handling posted in turn (the
-  // WM_CHAR that TranslateMessage makes of a WM_KEYDOWN). A box that opens
-  // meanwhile is described, closed, and the wait goes on. Returns the
-  // boxes, or nullopt when the calculator stopped answering.
-  std::optional<std::vector<OpenBox>> SettlePosted() const;
+    // Posts a key's press and release to a control, as the system's queue
+    // hands them out: they pass the calculator's message loop (its keyboard
+    // interface, then TranslateMessage). No modifier key is held.
+    void PostKey(HWND target, WORD vk) const;
+    // Waits until the calculator's thread has taken every message posted to
+    // it so far, including those that their handling posted in turn (the
+    // WM_CHAR that TranslateMessage makes of a WM_KEYDOWN). A box that opens
+    // meanwhile is described, closed, and the wait goes on. Returns the
+    // boxes, or nullopt when the calculator stopped answering.
+    std::optional<std::vector<OpenBox>> SettlePosted() const;
 
-  // Posts a message to the form (WM_CLOSE, WM_SYSCOMMAND...).
-  void PostToForm(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) const;
-  // Waits for the process to end; its exit code, or nullopt on timeout.
-  std::optional<DWORD> WaitForExit(Millis timeout = StepTimeout) const;
+    // Posts a message to the form (WM_CLOSE, WM_SYSCOMMAND...).
+    void PostToForm(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) const;
+    // Waits for the process to end; its exit code, or nullopt on timeout.
+    std::optional<DWORD> WaitForExit(Millis timeout = StepTimeout) const;
 
-  // True while the process has not ended.
-  bool Running() const;
+    // True while the process has not ended.
+    bool Running() const;
 
- private:
-  App() = default;
-  PROCESS_INFORMATION pi_{};
-  HWND form_ = nullptr;
-  mutable unsigned probes_ = 0;
+private:
+    App() = default;
+    PROCESS_INFORMATION pi_{};
+    HWND form_ = nullptr;
+    mutable unsigned probes_ = 0;
 };
 
 }  // namespace e2e

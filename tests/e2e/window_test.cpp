@@ -10,192 +10,192 @@ namespace {
 using WindowTest = CalculatorTest;
 
 TEST_F(WindowTest, IsATopLevelTForm1TitledRelativeErrorWithA220By365ClientArea) {
-  HWND form = app_->form();
-  wchar_t cls[64] = {};
-  GetClassNameW(form, cls, 64);
-  EXPECT_STREQ(cls, FORM1_WINDOW_CLASS);
-  wchar_t title[64] = {};
-  GetWindowTextW(form, title, 64);
-  EXPECT_STREQ(title, L"Relative Error");
-  EXPECT_EQ(ClientBox(form), (Box{0, 0, 220, 365})) << ToString(ClientBox(form));
+    HWND form = app_->form();
+    wchar_t cls[64] = {};
+    GetClassNameW(form, cls, 64);
+    EXPECT_STREQ(cls, FORM1_WINDOW_CLASS);
+    wchar_t title[64] = {};
+    GetWindowTextW(form, title, 64);
+    EXPECT_STREQ(title, L"Relative Error");
+    EXPECT_EQ(ClientBox(form), (Box{0, 0, 220, 365})) << ToString(ClientBox(form));
 
-  // Its own taskbar button: no owner, not a tool window; sizeable, with
-  // the system menu and the minimise and maximise boxes.
-  EXPECT_EQ(GetWindow(form, GW_OWNER), nullptr);
-  const LONG style = GetWindowLongW(form, GWL_STYLE);
-  const LONG ex = GetWindowLongW(form, GWL_EXSTYLE);
-  EXPECT_FALSE(ex & WS_EX_TOOLWINDOW);
-  for (LONG bit : {WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
-    EXPECT_EQ(style & bit, bit) << std::hex << "style " << style << " lacks " << bit;
+    // Its own taskbar button: no owner, not a tool window; sizeable, with
+    // the system menu and the minimise and maximise boxes.
+    EXPECT_EQ(GetWindow(form, GW_OWNER), nullptr);
+    const LONG style = GetWindowLongW(form, GWL_STYLE);
+    const LONG ex = GetWindowLongW(form, GWL_EXSTYLE);
+    EXPECT_FALSE(ex & WS_EX_TOOLWINDOW);
+    for (LONG bit : {WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
+        EXPECT_EQ(style & bit, bit) << std::hex << "style " << style << " lacks " << bit;
 }
 
 TEST_F(WindowTest, ControlsStandWhereTheWindowDescriptionPutsThem) {
-  for (const Placement& p : Placements96) {
-    SCOPED_TRACE(p.name);
-    HWND c = app_->Control(p.id);
-    ASSERT_TRUE(c);
-    const Box got = ChildBox(app_->form(), c);
-    EXPECT_EQ(got.left, p.box.left) << ToString(got);
-    EXPECT_EQ(got.top, p.box.top) << ToString(got);
-    if (p.kind == Placement::Fixed) {
-      EXPECT_EQ(got.width, p.box.width) << ToString(got);
-      EXPECT_EQ(got.height, p.box.height) << ToString(got);
+    for (const Placement& p : Placements96) {
+        SCOPED_TRACE(p.name);
+        HWND c = app_->Control(p.id);
+        ASSERT_TRUE(c);
+        const Box got = ChildBox(app_->form(), c);
+        EXPECT_EQ(got.left, p.box.left) << ToString(got);
+        EXPECT_EQ(got.top, p.box.top) << ToString(got);
+        if (p.kind == Placement::Fixed) {
+            EXPECT_EQ(got.width, p.box.width) << ToString(got);
+            EXPECT_EQ(got.height, p.box.height) << ToString(got);
+        }
+        if (p.kind == Placement::Edit) {
+            // Width fixed; the height follows the 19-pixel font: its line height
+            // plus the 8-pixel border, 31 with Windows' Tahoma (Wine's may differ
+            // by a pixel or two).
+            EXPECT_EQ(got.width, p.box.width) << ToString(got);
+            const SIZE m = MeasureCaption(L"0", p.font, 96);
+            EXPECT_EQ(got.height, m.cy + 8) << ToString(got) << " line " << m.cy;
+            EXPECT_NEAR(got.height, p.box.height, 2) << ToString(got);
+        }
+        if (p.caption) {
+            EXPECT_EQ(GetText(c), p.caption) << Show(GetText(c));
+        }
     }
-    if (p.kind == Placement::Edit) {
-      // Width fixed; the height follows the 19-pixel font: its line height
-      // plus the 8-pixel border, 31 with Windows' Tahoma (Wine's may differ
-      // by a pixel or two).
-      EXPECT_EQ(got.width, p.box.width) << ToString(got);
-      const SIZE m = MeasureCaption(L"0", p.font, 96);
-      EXPECT_EQ(got.height, m.cy + 8) << ToString(got) << " line " << m.cy;
-      EXPECT_NEAR(got.height, p.box.height, 2) << ToString(got);
-    }
-    if (p.caption) {
-      EXPECT_EQ(GetText(c), p.caption) << Show(GetText(c));
-    }
-  }
 }
 
 // Labels size themselves to their caption: the oracle is the caption
 // measured here in the label's font. The sizes of the description were
 // measured with Windows' Tahoma; Wine's differs by a few pixels.
 TEST_F(WindowTest, LabelsSizeThemselvesToTheirCaption) {
-  for (const Placement& p : Placements96) {
-    if (p.kind != Placement::Label) continue;
-    SCOPED_TRACE(p.name);
-    HWND c = app_->Control(p.id);
-    const Box got = ChildBox(app_->form(), c);
-    const SIZE want = MeasureCaption(GetText(c), p.font, 96);
-    EXPECT_NEAR(got.width, want.cx, 1) << ToString(got);
-    EXPECT_NEAR(got.height, want.cy, 1) << ToString(got);
-    EXPECT_NEAR(got.width, p.box.width, p.box.width * WineTahomaSlack) << ToString(got);
-    EXPECT_NEAR(got.height, p.box.height, 2) << ToString(got);
-    EXPECT_LE(got.left + got.width, ClientBox(app_->form()).width) << "cut off by the window";
-  }
+    for (const Placement& p : Placements96) {
+        if (p.kind != Placement::Label) continue;
+        SCOPED_TRACE(p.name);
+        HWND c = app_->Control(p.id);
+        const Box got = ChildBox(app_->form(), c);
+        const SIZE want = MeasureCaption(GetText(c), p.font, 96);
+        EXPECT_NEAR(got.width, want.cx, 1) << ToString(got);
+        EXPECT_NEAR(got.height, want.cy, 1) << ToString(got);
+        EXPECT_NEAR(got.width, p.box.width, p.box.width * WineTahomaSlack) << ToString(got);
+        EXPECT_NEAR(got.height, p.box.height, 2) << ToString(got);
+        EXPECT_LE(got.left + got.width, ClientBox(app_->form()).width) << "cut off by the window";
+    }
 }
 
 using FreshWindowTest = FreshCalculatorTest;
 
 TEST_F(FreshWindowTest, StartsWithEmptyInputsZeroResultsAndTheFocusInTheTrueValue) {
-  EXPECT_EQ(app_->Text(IDC_EDREAL), L"");
-  EXPECT_EQ(app_->Text(IDC_EDGOT), L"");
-  EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
-  EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
-  EXPECT_TRUE(app_->WaitForFocusId(IDC_EDREAL)) << "focus on ID " << app_->FocusId();
-  EXPECT_TRUE(app_->Boxes().empty()) << "no box at start-up";
+    EXPECT_EQ(app_->Text(IDC_EDREAL), L"");
+    EXPECT_EQ(app_->Text(IDC_EDGOT), L"");
+    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
+    EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
+    EXPECT_TRUE(app_->WaitForFocusId(IDC_EDREAL)) << "focus on ID " << app_->FocusId();
+    EXPECT_TRUE(app_->Boxes().empty()) << "no box at start-up";
 }
 
 TEST_F(WindowTest, IsCentredInTheWorkAreaOfItsMonitor) {
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(app_->form(), MONITOR_DEFAULTTONEAREST), &mi));
-  const RECT& wa = mi.rcWork;
-  const Box w = ScreenBox(app_->form());
-  EXPECT_EQ(w.left, wa.left + (wa.right - wa.left - w.width) / 2) << ToString(w);
-  EXPECT_EQ(w.top, wa.top + (wa.bottom - wa.top - w.height) / 2) << ToString(w);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(app_->form(), MONITOR_DEFAULTTONEAREST), &mi));
+    const RECT& wa = mi.rcWork;
+    const Box w = ScreenBox(app_->form());
+    EXPECT_EQ(w.left, wa.left + (wa.right - wa.left - w.width) / 2) << ToString(w);
+    EXPECT_EQ(w.top, wa.top + (wa.bottom - wa.top - w.height) / 2) << ToString(w);
 }
 
 TEST_F(WindowTest, TabWalksTheTabOrderAndShiftTabWalksItBack) {
-  ASSERT_TRUE(MakeForeground(app_->form()));
-  ASSERT_TRUE(app_->WaitForFocusId(IDC_EDREAL));
-  for (int id : {IDC_EDGOT, IDC_BUTTON1, IDC_EDR, IDC_EDABS, IDC_EDREAL}) {
-    PressKey(VK_TAB);
-    ASSERT_TRUE(app_->WaitForFocusId(id)) << "Tab: want ID " << id << ", focus on " << app_->FocusId();
-  }
-  for (int id : {IDC_EDABS, IDC_EDR, IDC_BUTTON1, IDC_EDGOT, IDC_EDREAL}) {
-    PressKey(VK_TAB, ShiftKey);
-    ASSERT_TRUE(app_->WaitForFocusId(id))
-        << "Shift+Tab: want ID " << id << ", focus on " << app_->FocusId();
-  }
-  EXPECT_TRUE(app_->Boxes().empty());
+    ASSERT_TRUE(MakeForeground(app_->form()));
+    ASSERT_TRUE(app_->WaitForFocusId(IDC_EDREAL));
+    for (int id : {IDC_EDGOT, IDC_BUTTON1, IDC_EDR, IDC_EDABS, IDC_EDREAL}) {
+        PressKey(VK_TAB);
+        ASSERT_TRUE(app_->WaitForFocusId(id)) << "Tab: want ID " << id << ", focus on " << app_->FocusId();
+    }
+    for (int id : {IDC_EDABS, IDC_EDR, IDC_BUTTON1, IDC_EDGOT, IDC_EDREAL}) {
+        PressKey(VK_TAB, ShiftKey);
+        ASSERT_TRUE(app_->WaitForFocusId(id)) << "Shift+Tab: want ID " << id << ", focus on " << app_->FocusId();
+    }
+    EXPECT_TRUE(app_->Boxes().empty());
 }
 
 // Enter in a field computes nothing; Space or Enter on the focused button do.
 TEST_F(WindowTest, EnterInAFieldComputesNothingWhileSpaceAndEnterOnTheButtonDo) {
-  Fill(IDC_EDREAL, L"4");
-  Fill(IDC_EDGOT, L"5");
-  ASSERT_TRUE(MakeForeground(app_->form()));
-  ASSERT_TRUE(app_->FocusControl(IDC_EDGOT));
-  PressKey(VK_END);  // the caret after the 5, nothing selected
-  PressKey(VK_RETURN);
-  // Keys are taken in order: once the 7 typed after Enter has arrived, the
-  // Enter has been handled.
-  PressKey('7');
-  ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"57"; })) << Show(app_->Text(IDC_EDGOT));
-  EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
-  EXPECT_TRUE(app_->Boxes().empty());
+    Fill(IDC_EDREAL, L"4");
+    Fill(IDC_EDGOT, L"5");
+    ASSERT_TRUE(MakeForeground(app_->form()));
+    ASSERT_TRUE(app_->FocusControl(IDC_EDGOT));
+    PressKey(VK_END);  // the caret after the 5, nothing selected
+    PressKey(VK_RETURN);
+    // Keys are taken in order: once the 7 typed after Enter has arrived, the
+    // Enter has been handled.
+    PressKey('7');
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"57"; })) << Show(app_->Text(IDC_EDGOT));
+    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
+    EXPECT_TRUE(app_->Boxes().empty());
 
-  for (WORD key : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
-    SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
-    Fill(IDC_EDGOT, key == VK_SPACE ? L"5" : L"6");
-    ASSERT_TRUE(app_->FocusControl(IDC_BUTTON1));
-    PressKey(key);
-    const wchar_t* want = key == VK_SPACE ? L"25.0000" : L"50.0000";
-    EXPECT_TRUE(WaitFor([&] { return app_->Text(IDC_EDR) == want; })) << Show(app_->Text(IDC_EDR));
-  }
+    for (WORD key : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
+        SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
+        Fill(IDC_EDGOT, key == VK_SPACE ? L"5" : L"6");
+        ASSERT_TRUE(app_->FocusControl(IDC_BUTTON1));
+        PressKey(key);
+        const wchar_t* want = key == VK_SPACE ? L"25.0000" : L"50.0000";
+        EXPECT_TRUE(WaitFor([&] { return app_->Text(IDC_EDR) == want; })) << Show(app_->Text(IDC_EDR));
+    }
 }
 
 // The window in the face colour of 3-D elements, the input fields in the
 // window colour, the result fields in the tooltip colour (also when they
 // hold the focus), the button's caption green and the link blue.
 TEST_F(WindowTest, PaintsTheColoursOfItsDescription) {
-  const COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW),
-                 info = GetSysColor(COLOR_INFOBK);
-  ASSERT_NE(info, window) << "the prefix must give tooltips a colour of their own "
-                             "(scripts/wine-prefix.sh sets one)";
-  auto inside = [&](int id) {  // left of a right-aligned text, right of a caret
-    HWND c = app_->Control(id);
-    return ClientPicture(c).At(ClientBox(c).width / 2 - 40, ClientBox(c).height / 2);
-  };
-  EXPECT_TRUE(WaitFor([&] { return ClientPicture(app_->form()).At(2, 2) == face; }));
-  EXPECT_TRUE(WaitFor([&] { return inside(IDC_EDREAL) == window; })) << std::hex << inside(IDC_EDREAL);
-  EXPECT_TRUE(WaitFor([&] { return inside(IDC_EDGOT) == window; })) << std::hex << inside(IDC_EDGOT);
-  for (int id : {IDC_EDR, IDC_EDABS}) {
-    SCOPED_TRACE(id);
-    EXPECT_TRUE(WaitFor([&] { return inside(id) == info; })) << std::hex << inside(id);
-    ASSERT_TRUE(app_->FocusControl(id));
-    EXPECT_TRUE(WaitFor([&] { return inside(id) == info; })) << "focused: " << std::hex << inside(id);
-  }
-  EXPECT_TRUE(ClientPicture(app_->Control(IDC_BUTTON1)).Has(RGB(0, 128, 0)));
-  EXPECT_TRUE(ClientPicture(app_->Control(IDC_LABEL6)).Has(RGB(0, 0, 255)));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW),
+                   info = GetSysColor(COLOR_INFOBK);
+    ASSERT_NE(info, window) << "the prefix must give tooltips a colour of their own "
+                               "(scripts/wine-prefix.sh sets one)";
+    auto inside = [&](int id) {  // left of a right-aligned text, right of a caret
+        HWND c = app_->Control(id);
+        return ClientPicture(c).At(ClientBox(c).width / 2 - 40, ClientBox(c).height / 2);
+    };
+    EXPECT_TRUE(WaitFor([&] { return ClientPicture(app_->form()).At(2, 2) == face; }));
+    EXPECT_TRUE(WaitFor([&] { return inside(IDC_EDREAL) == window; })) << std::hex << inside(IDC_EDREAL);
+    EXPECT_TRUE(WaitFor([&] { return inside(IDC_EDGOT) == window; })) << std::hex << inside(IDC_EDGOT);
+    for (int id : {IDC_EDR, IDC_EDABS}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(WaitFor([&] { return inside(id) == info; })) << std::hex << inside(id);
+        ASSERT_TRUE(app_->FocusControl(id));
+        EXPECT_TRUE(WaitFor([&] { return inside(id) == info; })) << "focused: " << std::hex << inside(id);
+    }
+    EXPECT_TRUE(ClientPicture(app_->Control(IDC_BUTTON1)).Has(RGB(0, 128, 0)));
+    EXPECT_TRUE(ClientPicture(app_->Control(IDC_LABEL6)).Has(RGB(0, 0, 255)));
 }
 
 struct ShowCase {
-  const char* name;
-  std::optional<WORD> show;
-  const wchar_t* args;
-  enum State { Normal, Maximised, Minimised } state;
+    const char* name;
+    std::optional<WORD> show;
+    const wchar_t* args;
+    enum State { Normal, Maximised, Minimised } state;
 };
 
 // The launcher's show state: 3 maximises, 7 minimises, any other is normal;
 // arguments are ignored. Maximised, the controls keep their places.
 TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
-  const ShowCase cases[] = {
-      {"no show state, with arguments", std::nullopt, L"/x 12 --help", ShowCase::Normal},
-      {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED, L"", ShowCase::Maximised},
-      {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE, L"", ShowCase::Minimised},
-      {"SW_SHOWMINIMIZED", SW_SHOWMINIMIZED, L"", ShowCase::Normal},
-  };
-  for (const ShowCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto app = App::Start(AccuracyExe(), c.show, c.args);
-    ASSERT_TRUE(app);
-    ASSERT_TRUE(app->WaitForForm());
-    HWND form = app->form();
-    EXPECT_TRUE(WaitFor([&] {
-      return bool(IsZoomed(form)) == (c.state == ShowCase::Maximised) &&
-             bool(IsIconic(form)) == (c.state == ShowCase::Minimised);
-    })) << "zoomed " << IsZoomed(form) << ", iconic " << IsIconic(form);
-    if (c.state != ShowCase::Minimised) {
-      for (const Placement& p : Placements96) {
-        const Box got = ChildBox(form, app->Control(p.id));
-        EXPECT_EQ(got.left, p.box.left) << p.name;
-        EXPECT_EQ(got.top, p.box.top) << p.name;
-      }
+    const ShowCase cases[] = {
+        {"no show state, with arguments", std::nullopt, L"/x 12 --help", ShowCase::Normal},
+        {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED, L"", ShowCase::Maximised},
+        {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE, L"", ShowCase::Minimised},
+        {"SW_SHOWMINIMIZED", SW_SHOWMINIMIZED, L"", ShowCase::Normal},
+    };
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = App::Start(AccuracyExe(), c.show, c.args);
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->WaitForForm());
+        HWND form = app->form();
+        EXPECT_TRUE(WaitFor([&] {
+            return bool(IsZoomed(form)) == (c.state == ShowCase::Maximised) &&
+                   bool(IsIconic(form)) == (c.state == ShowCase::Minimised);
+        })) << "zoomed "
+            << IsZoomed(form) << ", iconic " << IsIconic(form);
+        if (c.state != ShowCase::Minimised) {
+            for (const Placement& p : Placements96) {
+                const Box got = ChildBox(form, app->Control(p.id));
+                EXPECT_EQ(got.left, p.box.left) << p.name;
+                EXPECT_EQ(got.top, p.box.top) << p.name;
+            }
+        }
+        app->PostToForm(WM_CLOSE);
+        EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0));
     }
-    app->PostToForm(WM_CLOSE);
-    EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0));
-  }
 }
 
 }  // namespace

@@ -25,9 +25,9 @@
 //   clear-browser              removes that value
 // One command prints its answer; in serve mode each answer is one line that
 // starts with "ok " or "fail ". Exit code 0, 1 on a failed wait, 2 on bad use.
-#include <algorithm>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -41,168 +41,166 @@ using e2e::Utf8;
 using e2e::Wide;
 
 struct Answer {
-  bool ok;
-  std::wstring text;
+    bool ok;
+    std::wstring text;
 };
 
 class Driver {
- public:
-  Answer Run(const std::wstring& line);
+public:
+    Answer Run(const std::wstring& line);
 
- private:
-  HWND Form(e2e::Millis timeout = e2e::StepTimeout);
-  HWND ControlArg(const std::wstring& arg);
-  std::wstring BoxesText() const;
+private:
+    HWND Form(e2e::Millis timeout = e2e::StepTimeout);
+    HWND ControlArg(const std::wstring& arg);
+    std::wstring BoxesText() const;
 
-  HWND form_ = nullptr;
-  DWORD tid_ = 0;
+    HWND form_ = nullptr;
+    DWORD tid_ = 0;
 };
 
 HWND Driver::Form(e2e::Millis timeout) {
-  if (form_ && IsWindow(form_)) return form_;
-  form_ = nullptr;
-  e2e::WaitFor(
-      [&] {
-        HWND w = FindWindowW(FORM1_WINDOW_CLASS, FORM1_CAPTION);
-        if (w && IsWindowVisible(w) && GetDlgItem(w, IDC_LABEL6)) form_ = w;
-        return form_ != nullptr;
-      },
-      timeout);
-  tid_ = form_ ? GetWindowThreadProcessId(form_, nullptr) : 0;
-  return form_;
+    if (form_ && IsWindow(form_)) return form_;
+    form_ = nullptr;
+    e2e::WaitFor(
+        [&] {
+            HWND w = FindWindowW(FORM1_WINDOW_CLASS, FORM1_CAPTION);
+            if (w && IsWindowVisible(w) && GetDlgItem(w, IDC_LABEL6)) form_ = w;
+            return form_ != nullptr;
+        },
+        timeout);
+    tid_ = form_ ? GetWindowThreadProcessId(form_, nullptr) : 0;
+    return form_;
 }
 
 HWND Driver::ControlArg(const std::wstring& arg) {
-  HWND form = Form();
-  return form && !arg.empty() ? GetDlgItem(form, _wtoi(arg.c_str())) : nullptr;
+    HWND form = Form();
+    return form && !arg.empty() ? GetDlgItem(form, _wtoi(arg.c_str())) : nullptr;
 }
 
 std::wstring ScreenRect(HWND w) {
-  RECT r{};
-  GetWindowRect(w, &r);
-  return std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " +
-         std::to_wstring(r.right - r.left) + L" " + std::to_wstring(r.bottom - r.top);
+    RECT r{};
+    GetWindowRect(w, &r);
+    return std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " + std::to_wstring(r.right - r.left) + L" " +
+           std::to_wstring(r.bottom - r.top);
 }
 
 std::wstring Driver::BoxesText() const {
-  std::wstring out;
-  for (HWND b : e2e::ThreadDialogs(tid_)) {
-    e2e::OpenBox d = e2e::DescribeBox(b);
-    if (!out.empty()) out += L" | ";
-    out += d.caption + L"\t" + d.text;
-  }
-  return out;
+    std::wstring out;
+    for (HWND b : e2e::ThreadDialogs(tid_)) {
+        e2e::OpenBox d = e2e::DescribeBox(b);
+        if (!out.empty()) out += L" | ";
+        out += d.caption + L"\t" + d.text;
+    }
+    return out;
 }
 
 Answer Driver::Run(const std::wstring& line) {
-  const size_t sp = line.find(L' ');
-  const std::wstring cmd = line.substr(0, sp);
-  const std::wstring rest = sp == std::wstring::npos ? L"" : line.substr(sp + 1);
-  const size_t sp2 = rest.find(L' ');
-  const std::wstring arg1 = rest.substr(0, sp2);
-  const std::wstring arg2 = sp2 == std::wstring::npos ? L"" : rest.substr(sp2 + 1);
-  const wchar_t* browser_key = L"Software\\Wine\\WineBrowser";
+    const size_t sp = line.find(L' ');
+    const std::wstring cmd = line.substr(0, sp);
+    const std::wstring rest = sp == std::wstring::npos ? L"" : line.substr(sp + 1);
+    const size_t sp2 = rest.find(L' ');
+    const std::wstring arg1 = rest.substr(0, sp2);
+    const std::wstring arg2 = sp2 == std::wstring::npos ? L"" : rest.substr(sp2 + 1);
+    const wchar_t* browser_key = L"Software\\Wine\\WineBrowser";
 
-  if (cmd == L"set-browser") {
-    const DWORD bytes = static_cast<DWORD>(rest.size() + 1) * DWORD{sizeof(wchar_t)};
-    const bool ok = RegSetKeyValueW(HKEY_CURRENT_USER, browser_key, L"Browsers", REG_SZ,
-                                    rest.c_str(), bytes) == ERROR_SUCCESS;
-    return {ok, L""};
-  }
-  if (cmd == L"clear-browser") {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, browser_key, L"Browsers");
-    return {true, L""};
-  }
-  if (!Form(cmd == L"wait-form" ? e2e::StartTimeout : e2e::StepTimeout))
-    return {false, L"no calculator window"};
-  if (cmd == L"wait-form") return {true, ScreenRect(form_)};
-  if (cmd == L"get-text" || cmd == L"rect" || cmd == L"wait-text" || cmd == L"wait-focus") {
-    HWND c = ControlArg(arg1);
-    if (!c) return {false, L"no control " + arg1};
-    if (cmd == L"rect") return {true, ScreenRect(c)};
-    if (cmd == L"get-text") return {true, e2e::GetText(c)};
-    if (cmd == L"wait-text") {
-      const bool ok = e2e::WaitFor([&] { return e2e::GetText(c) == arg2; });
-      return {ok, e2e::GetText(c)};
+    if (cmd == L"set-browser") {
+        const DWORD bytes = static_cast<DWORD>(rest.size() + 1) * DWORD{sizeof(wchar_t)};
+        const bool ok =
+            RegSetKeyValueW(HKEY_CURRENT_USER, browser_key, L"Browsers", REG_SZ, rest.c_str(), bytes) == ERROR_SUCCESS;
+        return {ok, L""};
     }
-    GUITHREADINFO gti{};
-    gti.cbSize = sizeof gti;
-    const bool ok = e2e::WaitFor([&] { return GetGUIThreadInfo(tid_, &gti) && gti.hwndFocus == c; });
-    return {ok, std::to_wstring(gti.hwndFocus ? GetDlgCtrlID(gti.hwndFocus) : 0)};
-  }
-  if (cmd == L"focus-id") {
-    GUITHREADINFO gti{};
-    gti.cbSize = sizeof gti;
-    GetGUIThreadInfo(tid_, &gti);
-    return {true, std::to_wstring(gti.hwndFocus ? GetDlgCtrlID(gti.hwndFocus) : 0)};
-  }
-  if (cmd == L"boxes") return {true, BoxesText()};
-  if (cmd == L"wait-box") {
-    const bool ok = e2e::WaitFor([&] { return !e2e::ThreadDialogs(tid_).empty(); });
-    return {ok, BoxesText()};
-  }
-  if (cmd == L"wait-no-box") {
-    const bool ok = e2e::WaitFor([&] { return e2e::ThreadDialogs(tid_).empty(); });
-    return {ok, BoxesText()};
-  }
-  if (cmd == L"dump-boxes") {
-    std::wstring out;
-    for (HWND b : e2e::ThreadDialogs(tid_)) {
-      wchar_t head[96];
-      swprintf(head, 96, L"box style %08lx exstyle %08lx %ls: ",
-               static_cast<unsigned long>(GetWindowLongW(b, GWL_STYLE)),
-               static_cast<unsigned long>(GetWindowLongW(b, GWL_EXSTYLE)),
-               Wide(e2e::ToString(e2e::ClientBox(b))).c_str());
-      out += head + e2e::GetText(b) + L"\n";
-      for (HWND c = GetWindow(b, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        wchar_t cls[64] = {}, item[192];
-        GetClassNameW(c, cls, 64);
-        swprintf(item, 192, L"  %ls id %d style %08lx %ls %ls: ", cls, GetDlgCtrlID(c),
-                 static_cast<unsigned long>(GetWindowLongW(c, GWL_STYLE)),
-                 IsWindowVisible(c) ? L"visible" : L"hidden",
-                 Wide(e2e::ToString(e2e::ChildBox(b, c))).c_str());
-        out += item + e2e::GetText(c) + L"\n";
-      }
+    if (cmd == L"clear-browser") {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, browser_key, L"Browsers");
+        return {true, L""};
     }
-    return {true, out};
-  }
-  return {false, L"unknown command " + cmd};
+    if (!Form(cmd == L"wait-form" ? e2e::StartTimeout : e2e::StepTimeout)) return {false, L"no calculator window"};
+    if (cmd == L"wait-form") return {true, ScreenRect(form_)};
+    if (cmd == L"get-text" || cmd == L"rect" || cmd == L"wait-text" || cmd == L"wait-focus") {
+        HWND c = ControlArg(arg1);
+        if (!c) return {false, L"no control " + arg1};
+        if (cmd == L"rect") return {true, ScreenRect(c)};
+        if (cmd == L"get-text") return {true, e2e::GetText(c)};
+        if (cmd == L"wait-text") {
+            const bool ok = e2e::WaitFor([&] { return e2e::GetText(c) == arg2; });
+            return {ok, e2e::GetText(c)};
+        }
+        GUITHREADINFO gti{};
+        gti.cbSize = sizeof gti;
+        const bool ok = e2e::WaitFor([&] { return GetGUIThreadInfo(tid_, &gti) && gti.hwndFocus == c; });
+        return {ok, std::to_wstring(gti.hwndFocus ? GetDlgCtrlID(gti.hwndFocus) : 0)};
+    }
+    if (cmd == L"focus-id") {
+        GUITHREADINFO gti{};
+        gti.cbSize = sizeof gti;
+        GetGUIThreadInfo(tid_, &gti);
+        return {true, std::to_wstring(gti.hwndFocus ? GetDlgCtrlID(gti.hwndFocus) : 0)};
+    }
+    if (cmd == L"boxes") return {true, BoxesText()};
+    if (cmd == L"wait-box") {
+        const bool ok = e2e::WaitFor([&] { return !e2e::ThreadDialogs(tid_).empty(); });
+        return {ok, BoxesText()};
+    }
+    if (cmd == L"wait-no-box") {
+        const bool ok = e2e::WaitFor([&] { return e2e::ThreadDialogs(tid_).empty(); });
+        return {ok, BoxesText()};
+    }
+    if (cmd == L"dump-boxes") {
+        std::wstring out;
+        for (HWND b : e2e::ThreadDialogs(tid_)) {
+            wchar_t head[96];
+            swprintf(head, 96, L"box style %08lx exstyle %08lx %ls: ",
+                     static_cast<unsigned long>(GetWindowLongW(b, GWL_STYLE)),
+                     static_cast<unsigned long>(GetWindowLongW(b, GWL_EXSTYLE)),
+                     Wide(e2e::ToString(e2e::ClientBox(b))).c_str());
+            out += head + e2e::GetText(b) + L"\n";
+            for (HWND c = GetWindow(b, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                wchar_t cls[64] = {}, item[192];
+                GetClassNameW(c, cls, 64);
+                swprintf(item, 192, L"  %ls id %d style %08lx %ls %ls: ", cls, GetDlgCtrlID(c),
+                         static_cast<unsigned long>(GetWindowLongW(c, GWL_STYLE)),
+                         IsWindowVisible(c) ? L"visible" : L"hidden", Wide(e2e::ToString(e2e::ChildBox(b, c))).c_str());
+                out += item + e2e::GetText(c) + L"\n";
+            }
+        }
+        return {true, out};
+    }
+    return {false, L"unknown command " + cmd};
 }
 
 void PrintLine(const std::wstring& text) {
-  const std::string s = Utf8(text) + "\n";
-  std::fwrite(s.data(), 1, s.size(), stdout);
-  std::fflush(stdout);
+    const std::string s = Utf8(text) + "\n";
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fflush(stdout);
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: windriver COMMAND [ARGS] | windriver serve (see the source)\n");
-  return 2;
+    std::fprintf(stderr, "usage: windriver COMMAND [ARGS] | windriver serve (see the source)\n");
+    return 2;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) return Usage();
-  Driver driver;
-  if (std::wstring(argv[1]) == L"serve") {
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, stdin)) {
-      std::string line = buf;
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      if (line.empty()) continue;
-      if (line == "quit") break;
-      Answer a = driver.Run(Wide(line));
-      std::wstring flat = a.text;
-      std::replace(flat.begin(), flat.end(), L'\n', L' ');
-      PrintLine((a.ok ? L"ok " : L"fail ") + flat);
+    if (argc < 2) return Usage();
+    Driver driver;
+    if (std::wstring(argv[1]) == L"serve") {
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, stdin)) {
+            std::string line = buf;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            if (line.empty()) continue;
+            if (line == "quit") break;
+            Answer a = driver.Run(Wide(line));
+            std::wstring flat = a.text;
+            std::replace(flat.begin(), flat.end(), L'\n', L' ');
+            PrintLine((a.ok ? L"ok " : L"fail ") + flat);
+        }
+        return 0;
     }
-    return 0;
-  }
-  std::wstring line = argv[1];
-  for (int i = 2; i < argc; ++i) line += std::wstring(L" ") + argv[i];
-  Answer a = driver.Run(line);
-  if (a.text.starts_with(L"unknown command")) return Usage();
-  PrintLine(a.text);
-  return a.ok ? 0 : 1;
+    std::wstring line = argv[1];
+    for (int i = 2; i < argc; ++i) line += std::wstring(L" ") + argv[i];
+    Answer a = driver.Run(line);
+    if (a.text.starts_with(L"unknown command")) return Usage();
+    PrintLine(a.text);
+    return a.ok ? 0 : 1;
 }

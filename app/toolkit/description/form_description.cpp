@@ -233,8 +233,7 @@ void Reader::Statement(const std::vector<Token>& tokens) {
         ExpectCount(tokens, 3);
         CurrentControl(keyword).events.push_back({std::string(tokens[1].text), std::string(tokens[2].text), line_});
     } else {
-        Fail("\"" + std::string(keyword) + "\" is not a statement " +
-             (inForm ? "of the form" : "of a control"));
+        Fail("\"" + std::string(keyword) + "\" is not a statement " + (inForm ? "of the form" : "of a control"));
     }
 }
 
