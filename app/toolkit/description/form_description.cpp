@@ -20,6 +20,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& what) const { RaiseDescriptionError(resourceName_, line_, what); }
+    // Fails with the text in quotes, then what is wrong with it.
+    [[noreturn]] void FailQuoted(std::string_view text, std::string_view what) const;
 
     std::vector<Token> Tokenise(std::string_view line) const;
     void Statement(const std::vector<Token>& tokens);
@@ -39,6 +41,14 @@ private:
     bool haveFont_ = false;
     std::vector<bool> haveBounds_;
 };
+
+// Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict inside
+// std::string for "\"" + std::string(text) + ...
+void Reader::FailQuoted(std::string_view text, std::string_view what) const {
+    std::string message = "\"";
+    message.append(text).append("\" ").append(what);
+    Fail(message);
+}
 
 std::vector<Token> Reader::Tokenise(std::string_view line) const {
     std::vector<Token> tokens;
@@ -79,8 +89,11 @@ std::vector<Token> Reader::Tokenise(std::string_view line) const {
 }
 
 void Reader::ExpectCount(const std::vector<Token>& tokens, std::size_t count) const {
-    if (tokens.size() != count)
-        Fail("\"" + std::string(tokens[0].text) + "\" takes " + std::to_string(count - 1) + " value(s)");
+    if (tokens.size() != count) {
+        std::string what = "takes ";
+        what.append(std::to_string(count - 1)).append(" value(s)");
+        FailQuoted(tokens[0].text, what);
+    }
 }
 
 int Reader::Integer(const Token& token) const {
@@ -89,7 +102,7 @@ int Reader::Integer(const Token& token) const {
     const char* last = first + token.text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (token.quoted || error != std::errc() || end != last || value < -100000 || value > 100000)
-        Fail("\"" + std::string(token.text) + "\" is not a whole number");
+        FailQuoted(token.text, "is not a whole number");
     return value;
 }
 
@@ -116,7 +129,7 @@ Colour Reader::ColourOf(const Token& token) const {
             return colour;
         }
     }
-    Fail("\"" + std::string(name) + "\" is not a colour");
+    FailQuoted(name, "is not a colour");
 }
 
 FontDescription Reader::FontOf(const std::vector<Token>& tokens) const {
@@ -131,14 +144,14 @@ FontDescription Reader::FontOf(const std::vector<Token>& tokens) const {
         } else if (tokens[i].text == "underline" && !font.underline) {
             font.underline = true;
         } else {
-            Fail("\"" + std::string(tokens[i].text) + "\" is not a font style");
+            FailQuoted(tokens[i].text, "is not a font style");
         }
     }
     return font;
 }
 
 ControlDescription& Reader::CurrentControl(std::string_view keyword) {
-    if (form_.controls.empty()) Fail("\"" + std::string(keyword) + "\" belongs to a control");
+    if (form_.controls.empty()) FailQuoted(keyword, "belongs to a control");
     return form_.controls.back();
 }
 
@@ -233,7 +246,7 @@ void Reader::Statement(const std::vector<Token>& tokens) {
         ExpectCount(tokens, 3);
         CurrentControl(keyword).events.push_back({std::string(tokens[1].text), std::string(tokens[2].text), line_});
     } else {
-        Fail("\"" + std::string(keyword) + "\" is not a statement " + (inForm ? "of the form" : "of a control"));
+        FailQuoted(keyword, inForm ? "is not a statement of the form" : "is not a statement of a control");
     }
 }
 
