@@ -9,6 +9,11 @@
 #   AccuracyBrokenForm  the same program with a TFORM1 that cannot be read,
 #                       so that start-up ends in the fatal-fault box, exit 1
 
+# Every Windows program of the build: no link time in the PE header (the same
+# commit gives the same bytes), and stripped in the optimised builds, which
+# are what ships and what the end-to-end tests drive (scripts/release.sh).
+add_link_options(-Wl,--no-insert-timestamp $<$<CONFIG:Release,MinSizeRel>:-s>)
+
 # Settings that every compiled Windows source needs.
 add_library(windows_settings INTERFACE)
 target_compile_definitions(windows_settings INTERFACE
@@ -18,14 +23,15 @@ target_link_libraries(windows_settings INTERFACE user32 gdi32 ole32 shell32 uxth
 
 sources_of_folders(toolkit_sources app/toolkit)
 add_library(toolkit STATIC ${toolkit_sources})
-target_link_libraries(toolkit PUBLIC window_description core windows_settings PRIVATE strict_warnings)
+target_link_libraries(toolkit PUBLIC window_description core windows_settings PRIVATE strict_warnings no_build_paths)
 
 # Floor 3 is compiled once and linked into the library and into the
 # broken-form program; WinMain stays out of the library.
 sources_of_folders(program_sources ${FLOOR_PROGRAM})
 list(FILTER program_sources EXCLUDE REGEX "/app/main\\.cpp$")
 add_library(program_objects OBJECT ${program_sources})
-target_link_libraries(program_objects PUBLIC toolkit PRIVATE strict_warnings)
+target_include_directories(program_objects PRIVATE ${GENERATED_DIR})
+target_link_libraries(program_objects PUBLIC toolkit PRIVATE strict_warnings no_build_paths)
 
 # Resources. windres reads its scripts as UTF-8 (the default code page
 # would garble any non-ASCII text in them).
@@ -33,7 +39,7 @@ string(APPEND CMAKE_RC_FLAGS " --codepage=65001")
 function(add_resource_objects name)
   add_library(${name} OBJECT ${ARGN})
   target_include_directories(${name} PRIVATE
-    ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/uMain)
+    ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/uMain ${GENERATED_DIR})
 endfunction()
 
 add_resource_objects(calculator_resources app/app.rc uMain/uMain.rc)
@@ -51,8 +57,8 @@ target_link_libraries(program PUBLIC toolkit)
 target_sources(program INTERFACE $<TARGET_OBJECTS:calculator_resources>)
 
 add_executable(Accuracy WIN32 app/main.cpp)
-target_link_libraries(Accuracy PRIVATE program strict_warnings)
+target_link_libraries(Accuracy PRIVATE program strict_warnings no_build_paths)
 
 add_executable(AccuracyBrokenForm WIN32 app/main.cpp
   $<TARGET_OBJECTS:program_objects> $<TARGET_OBJECTS:broken_form_resources>)
-target_link_libraries(AccuracyBrokenForm PRIVATE toolkit strict_warnings)
+target_link_libraries(AccuracyBrokenForm PRIVATE toolkit strict_warnings no_build_paths)

@@ -45,6 +45,8 @@ add_executable(accuracy_e2e
   e2e/live_check_test.cpp
   e2e/web_link_test.cpp)
 target_link_libraries(accuracy_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
+# The maker's address the program was built with (uMain/maker_address.h).
+target_include_directories(accuracy_e2e PRIVATE ${GENERATED_DIR})
 add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
 # One CTest test per executable: under emulation each Wine process costs
 # seconds, so GoogleTest runs them all in one process (its log names each

@@ -8,14 +8,18 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 #include "e2e_support.h"
+// Made by the build from the setting ACCURACY_MAKER_ADDRESS: the address the
+// program was built with.
+#include "uMain/maker_address.h"
 
 namespace e2e {
 namespace {
 
-constexpr wchar_t MakerAddress[] = L"https://relerr.example/";
+const std::wstring ConfiguredAddress(std::begin(MakerAddress), std::end(MakerAddress) - 1);
 
 int CountProcesses(const wchar_t* exe_name) {
     int n = 0;
@@ -65,7 +69,7 @@ protected:
 
 TEST_F(WebLinkTest, ClickOnTheLinkOpensTheMakersAddress) {
     const std::wstring caption = app_->Text(IDC_LABEL6);
-    EXPECT_EQ(caption, MakerAddress) << Show(caption);
+    EXPECT_EQ(caption, ConfiguredAddress) << Show(caption);
     const Box b = LabelBox();
     app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
     ASSERT_TRUE(WaitFor([&] { return !Recorded().empty(); })) << "the browser command was not run";

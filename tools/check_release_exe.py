@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Checks a built Accuracy.exe for what a shipped program must be.
+
+  - The PE header's TimeDateStamp is 0, or SOURCE_DATE_EPOCH when that is
+    set: a link time would make every build's bytes differ.
+  - No folder given with --forbid (the source and build folders) appears in
+    the file, in UTF-8 or UTF-16.
+  - It imports only DLLs that every Windows has (a static build).
+  - With --version A.B.C.D: the version resource carries that version.
+  - With --stripped: no symbol table and no debug sections.
+
+Prints each finding and exits 1 when there is any.
+
+  check_release_exe.py Accuracy.exe --forbid /src --forbid /src/build --version 1.0.0.0 --stripped
+"""
+
+import argparse
+import os
+import struct
+import sys
+
+SYSTEM_DLLS = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll",
+    "shell32.dll", "uxtheme.dll", "msvcrt.dll", "comctl32.dll", "advapi32.dll",
+    "comdlg32.dll", "shlwapi.dll", "ws2_32.dll", "version.dll", "imm32.dll",
+}
+
+
+class PeFile:
+    def __init__(self, data):
+        self.data = data
+        if data[:2] != b"MZ":
+            raise ValueError("no MZ header")
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        if data[pe:pe + 4] != b"PE\0\0":
+            raise ValueError("no PE signature")
+        coff = pe + 4
+        (_, sections, self.time_date_stamp, self.symbol_table, self.symbol_count,
+         optional_size, _) = struct.unpack_from("<HHIIIHH", data, coff)
+        optional = coff + 20
+        magic = struct.unpack_from("<H", data, optional)[0]
+        directories = optional + (96 if magic == 0x10B else 112)  # PE32 or PE32+
+        self.import_rva = struct.unpack_from("<I", data, directories + 8)[0]
+        self.sections = []
+        table = optional + optional_size
+        for i in range(sections):
+            entry = table + 40 * i
+            name = data[entry:entry + 8].rstrip(b"\0").decode("ascii", "replace")
+            virtual_size, rva, raw_size, raw_offset = struct.unpack_from("<IIII", data, entry + 8)
+            self.sections.append((name, rva, max(virtual_size, raw_size), raw_offset))
+
+    def offset(self, rva):
+        for _, start, size, raw in self.sections:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise ValueError(f"RVA {rva:#x} lies in no section")
+
+    def string_at(self, rva):
+        at = self.offset(rva)
+        return self.data[at:self.data.index(b"\0", at)].decode("ascii", "replace")
+
+    def imported_dlls(self):
+        names = []
+        at = self.offset(self.import_rva)
+        while True:
+            name_rva = struct.unpack_from("<I", self.data, at + 12)[0]
+            if name_rva == 0:
+                return names
+            names.append(self.string_at(name_rva))
+            at += 20
+
+
+def version_resource(data):
+    """The file version in VS_FIXEDFILEINFO, as A.B.C.D, or None."""
+    at = data.find(struct.pack("<I", 0xFEEF04BD))
+    if at < 0:
+        return None
+    ms, ls = struct.unpack_from("<II", data, at + 8)
+    return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Check a built Accuracy.exe for shipping.")
+    parser.add_argument("exe")
+    parser.add_argument("--forbid", action="append", default=[], metavar="FOLDER",
+                        help="a folder whose path must not appear in the file")
+    parser.add_argument("--version", help="the expected file version, A.B.C.D")
+    parser.add_argument("--stripped", action="store_true", help="require a stripped file")
+    args = parser.parse_args()
+
+    with open(args.exe, "rb") as f:
+        data = f.read()
+    pe = PeFile(data)
+    findings = []
+
+    allowed = {0}
+    if os.environ.get("SOURCE_DATE_EPOCH", "").isdigit():
+        allowed.add(int(os.environ["SOURCE_DATE_EPOCH"]))
+    if pe.time_date_stamp not in allowed:
+        findings.append(f"TimeDateStamp is {pe.time_date_stamp}, a link time; expected one of {sorted(allowed)}")
+
+    for folder in args.forbid:
+        folder = folder.rstrip("/")
+        for encoding in ("utf-8", "utf-16-le"):
+            if folder.encode(encoding) in data:
+                findings.append(f"the path {folder} appears in the file ({encoding})")
+
+    for dll in pe.imported_dlls():
+        if dll.lower() not in SYSTEM_DLLS:
+            findings.append(f"imports {dll}, which is not a Windows system DLL")
+
+    if args.version and version_resource(data) != args.version:
+        findings.append(f"the version resource says {version_resource(data)}, expected {args.version}")
+
+    if args.stripped:
+        if pe.symbol_table or pe.symbol_count:
+            findings.append(f"a symbol table of {pe.symbol_count} entries: not stripped")
+        debug = [name for name, *_ in pe.sections if name.startswith("/") or name.startswith(".debug")]
+        if debug:
+            findings.append(f"debug sections {debug}: not stripped")
+
+    for finding in findings:
+        print(f"{args.exe}: {finding}")
+    print(f"{os.path.basename(args.exe)}: {len(data)} bytes, imports {', '.join(pe.imported_dlls())}; "
+          f"{len(findings)} findings")
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
