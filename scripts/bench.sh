@@ -10,8 +10,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build/bench
-windows_build=$root/build/bench-windows
+build=${BUILD_DIR:-$root/build}/bench
+windows_build=$build-windows
 results=$build/results
 passes=200  # per callgrind case: instruction counts do not depend on it
 startup_runs=${BENCH_STARTUP_RUNS:-10}
@@ -25,7 +25,7 @@ startup_runs=${BENCH_STARTUP_RUNS:-10}
 source "$root/scripts/packages.sh"
 install_packages cmake g++ make python3 libgtest-dev libbenchmark-dev valgrind imagemagick time
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON >/dev/null
+cmake -S "$root" --preset bench -B "$build" >/dev/null
 # Only the benchmark targets: scripts/test.sh builds and runs the tests.
 cmake --build "$build" --target benchmarks -j"$(nproc)"
 mkdir -p "$results"
@@ -51,9 +51,8 @@ for case in $("$build/bench/instruction_counts" --list); do
 done
 rm -f "$results/callgrind.out"
 
-echo "== the Windows program: build (as scripts/run.sh builds it) and size"
-cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DBUILD_BENCHMARKS=ON >/dev/null
+echo "== the Windows program: build (the release program, as scripts/run.sh builds it) and size"
+cmake -S "$root" --preset bench-windows -B "$windows_build" >/dev/null
 cmake --build "$windows_build" --target benchmarks -j"$(nproc)"
 accuracy=$windows_build/Accuracy.exe
 floor=$windows_build/bench/empty_window.exe

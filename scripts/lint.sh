@@ -19,10 +19,9 @@ source "$root/scripts/packages.sh"
 install_packages cmake g++ make python3 libgtest-dev clang-tidy cppcheck g++-mingw-w64-i686
 
 # Only the compile commands are needed, not a build.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S "$root" --preset lint -B "$build" >/dev/null
 windows_build=$build-windows
-cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S "$root" --preset lint-windows -B "$windows_build" >/dev/null
 
 # The split comes from the floors: the native build compiles only the
 # portable floors and their tests, so whatever it compiles is linted

@@ -10,13 +10,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+# The release program, as the test run drives it.
+build=${BUILD_DIR:-$root/build}/windows-release
 steps=${1:-20000}
 seed=${2:-$(( $(date +%s) % 1000000007 ))}
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build/windows" -j"$(nproc)" --target accuracy_monkey
+cmake -S "$root" --preset windows-release -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target accuracy_monkey
 
 # shellcheck source=wine-prefix.sh
 source "$root/scripts/wine-prefix.sh"
@@ -27,8 +28,8 @@ trap 'wine_prefix_destroy; wine_display_stop' EXIT
 wine_prefix_create
 
 echo "== monkey: $steps steps, seed $seed"
-tests=$build/windows/tests
+tests=$build/tests
 # The calculator's results carry the locale's decimal separator; the walk
 # computes them in the same locale.
 LC_ALL=C.UTF-8 bash "$root/tests/e2e/reap.sh" wine "$tests/accuracy_monkey.exe" \
-  --accuracy-exe="$build/windows/Accuracy.exe" --monkey-steps="$steps" --monkey-seed="$seed"
+  --accuracy-exe="$build/Accuracy.exe" --monkey-steps="$steps" --monkey-seed="$seed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the calculator and starts it under Wine, on the current X display
-# (or, without one, on a virtual Xvfb display, which is only useful for
+# Builds the calculator as it ships (the windows-release preset: optimised
+# and stripped) and starts it under Wine, on the current X display (or,
+# without one, on a virtual Xvfb display, which is only useful for
 # screenshots). The Wine prefix lives in the build folder and is reused.
 set -euo pipefail
 
@@ -9,8 +10,8 @@ build=${BUILD_DIR:-$root/build}
 
 bash "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
-cmake --build "$build/windows" -j"$(nproc)" --target Accuracy
+cmake -S "$root" --preset windows-release -B "$build/windows-release"
+cmake --build "$build/windows-release" -j"$(nproc)" --target Accuracy
 
 # shellcheck source=wine-prefix.sh
 source "$root/scripts/wine-prefix.sh"
@@ -24,9 +25,9 @@ else
   wine_prefix_create "$prefix"
 fi
 
-echo "Starting $build/windows/Accuracy.exe on display $DISPLAY"
+echo "Starting $build/windows-release/Accuracy.exe on display $DISPLAY"
 status=0
-wine "$build/windows/Accuracy.exe" || status=$?
+wine "$build/windows-release/Accuracy.exe" || status=$?
 wineserver -k 2>/dev/null || true
 wine_display_stop
 exit "$status"

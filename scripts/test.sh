@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the number core natively (also
-# under the sanitizers), then the Windows build (the same core tests and the
-# end-to-end tests of the real program) under Wine and Xvfb in a throw-away
-# prefix.
+# under the sanitizers), then the Windows build as it ships (the same core
+# tests, the check of Accuracy.exe and the end-to-end tests of the release
+# program) under Wine and Xvfb in a throw-away prefix.
+#
+# The builds are the presets of CMakePresets.json, in build/<preset> (or
+# $BUILD_DIR/<preset>); warnings are errors there.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,16 +15,16 @@ jobs=$(nproc)
 bash "$root/scripts/install-deps.sh"
 
 echo "== native build and tests"
-cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" --preset native -B "$build/native"
 cmake --build "$build/native" -j"$jobs"
-ctest --test-dir "$build/native" --output-on-failure
+ctest --preset native --test-dir "$build/native"
 
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash "$root/scripts/sanitize.sh"
 
-echo "== Windows build"
-cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
-cmake --build "$build/windows" -j"$jobs"
+echo "== Windows build: the release program (optimised, stripped) and its tests"
+cmake -S "$root" --preset windows-release -B "$build/windows-release"
+cmake --build "$build/windows-release" -j"$jobs"
 
 echo "== Windows tests under Wine"
 # shellcheck source=wine-prefix.sh
@@ -33,4 +36,4 @@ wine_prefix_create
 # A failed end-to-end test runs once more: under qemu's user-mode emulation
 # a multi-threaded Wine program now and then hangs or crashes inside the
 # emulator (docs/wine-here.md); a real fault fails both times.
-ctest --test-dir "$build/windows" --output-on-failure --repeat until-pass:2
+ctest --preset windows-release --test-dir "$build/windows-release" --repeat until-pass:2
