@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Makes the program people download: dist/Accuracy.exe (the windows-release
+# preset: optimised, stripped, static, only system DLLs) and
+# dist/Accuracy.exe.sha256.
+#
+# It builds the commit HEAD, not uncommitted edits, twice: each time from its
+# own copy of the commit in its own temporary folder. The two files must be
+# the same bytes, or the release fails: no link time, no folder and no host
+# name may reach the program. SOURCE_DATE_EPOCH is the commit's time.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+dist=$root/dist
+jobs=$(nproc)
+
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+install_packages cmake make python3 git g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
+
+cd "$root"
+commit=$(git rev-parse HEAD)
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "note: uncommitted edits are not in the release; it is built from $commit" >&2
+fi
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
+export SOURCE_DATE_EPOCH
+# The same locale and time zone in every build.
+export LC_ALL=C TZ=UTC
+
+work=$(mktemp -d /tmp/accuracy-release.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# version_of BUILD: the version that a build's version resource carries.
+version_of() {
+  sed -n 's/^#define ACCURACY_VERSION_TEXT "\(.*\)"$/\1/p' "$1/generated/app/version.h"
+}
+
+# build NAME: builds the commit in $work/NAME and checks the program; prints
+# its path.
+build() {
+  local dir=$work/$1
+  mkdir -p "$dir/source"
+  git archive "$commit" | tar -x -C "$dir/source" || return 1
+  # Only the program: the tests are built and run by scripts/test.sh.
+  if ! { cmake -S "$dir/source" --preset windows-release -B "$dir/build" -DACCURACY_E2E_TESTS=OFF &&
+    cmake --build "$dir/build" --target Accuracy -j"$jobs"; } >"$dir/log" 2>&1; then
+    cat "$dir/log" >&2
+    echo "release build $1 failed" >&2
+    return 1
+  fi
+  # The checks of the CTest test release_exe, on this build's folders.
+  python3 "$root/tools/check_release_exe.py" "$dir/build/Accuracy.exe" --stripped \
+    --forbid "$dir/source" --forbid "$dir/build" --forbid "$root" \
+    --version "$(version_of "$dir/build")" >&2 || return 1
+  echo "$dir/build/Accuracy.exe"
+}
+
+echo "== release of $commit (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+first=$(build first)
+# The second build later and elsewhere: a time or a folder in the bytes would show.
+sleep 2
+second=$(build second-build)
+if ! cmp "$first" "$second"; then
+  echo "the two builds differ: the release is not reproducible" >&2
+  exit 1
+fi
+
+mkdir -p "$dist"
+cp "$first" "$dist/Accuracy.exe"
+(cd "$dist" && sha256sum Accuracy.exe >Accuracy.exe.sha256)
+echo "== the two builds are the same bytes"
+echo "dist/Accuracy.exe: $(stat -c %s "$dist/Accuracy.exe") bytes, version $(version_of "$(dirname "$first")")"
+cat "$dist/Accuracy.exe.sha256"
