@@ -9,6 +9,7 @@
 #include "app/fault_boxes.h"
 #include "app/locale_formats.h"
 #include "app/toolkit/caught_faults.h"
+#include "app/toolkit/modal_scope.h"
 #include "app/toolkit/resource_ids.h"
 #include "app/toolkit/system_error.h"
 
@@ -122,7 +123,7 @@ void Application::HandleOneMessage(MSG& message) {
         if (std::any_of(forms_.begin(), forms_.end(),
                         [&](const auto& form) { return form->PreTranslateMessage(message); }))
             return 0;
-        TranslateMessage(&message);
+        if (!ModalScope::WasTranslated(message)) TranslateMessage(&message);
         DispatchMessageW(&message);
         return 0;
     });

@@ -15,17 +15,25 @@ ResultField::ResultField(ControlHost& host, const ControlDescription& descriptio
 
 void ResultField::AfterCreate() {
     EditField::AfterCreate();
-    SetText(ResultTextOf(0, FormatSettings.DecimalSeparator));
+    Write(ResultTextOf(0, FormatSettings.DecimalSeparator));
+}
+
+void ResultField::Write(const std::u16string& text) {
+    SetText(text);
+    textSeparator_ = FormatSettings.DecimalSeparator;
 }
 
 void ResultField::SetValue(Extended value) {
-    if (const auto text = TextForNewValue(Text(), value, FormatSettings.DecimalSeparator)) SetText(*text);
+    if (const auto text = TextForNewValue(Text(), textSeparator_, value, FormatSettings.DecimalSeparator)) Write(*text);
 }
 
 void ResultField::RewriteAfterFocusChange() {
     const std::u16string shown = Text();
-    const std::u16string text = TextAfterFocusChange(shown, FormatSettings.DecimalSeparator);
+    const std::u16string text = TextAfterFocusChange(shown, textSeparator_, FormatSettings.DecimalSeparator);
+    // An unchanged text holds no separator of its own (INF, 1E20) or the
+    // one in force already.
     if (text != shown) SetText(text);
+    textSeparator_ = FormatSettings.DecimalSeparator;
 }
 
 void ResultField::GainingFocus() { RewriteAfterFocusChange(); }

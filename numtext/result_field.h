@@ -1,11 +1,12 @@
 // A read-only numeric field that shows a value by the picture "00.0000".
 //
-// The text is its only state: setting Value writes the picture text of the
+// The text is its number: setting Value writes the picture text of the
 // value (unless the text already reads as that value, so the text and its
-// selection stay), and gaining or losing the focus writes the picture text
-// of what the text reads as ("INF" becomes "00.0000"). Background: the
-// description's colour in every state, read-only included. Keys never
-// change the text; refused keys beep.
+// selection stay), and gaining or losing the focus writes the same number
+// again with the decimal separator now in force. Beside the text the field
+// keeps only the separator the text was written with, which it reads the
+// text back by. Background: the description's colour in every state,
+// read-only included. Keys never change the text; refused keys beep.
 #pragma once
 
 #include "app/core/extended.h"
@@ -31,4 +32,7 @@ protected:
 private:
     void RewriteAfterFocusChange();
     bool RefusesKey(char16_t key) const;
+    void Write(const std::u16string& text);
+
+    char16_t textSeparator_ = u'.';  // the separator the shown text was written with
 };

@@ -15,21 +15,37 @@ TEST(ResultText, ValueFromTextReadsShownTexts) {
         const char16_t* text;
         Extended value;
     } cases[] = {
-        {u"12.3457", 12.3457L}, {u"-25.0000", -25.0L}, {u"00.0000", 0.0L}, {u"", 0.0L},        {u"   ", 0.0L},
-        {u"\t 5 \r\n", 5.0L},   {u"(5)", -5.0L},       {u"(5", 5.0L},  // no closing parenthesis at the end: not
-                                                                       // negative
-        {u"(5)x", 5.0L},        {u"1.5E20", 1.5E20L},  {u"1E-5", 1E-5L},   {u"-1E-5", -1E-5L}, {u"+7", 7.0L},
+        // clang-format off
+        {u"12.3457", 12.3457L},
+        {u"-25.0000", -25.0L},
+        {u"00.0000", 0.0L},
+        {u"", 0.0L},
+        {u"   ", 0.0L},
+        {u"\t 5 \r\n", 5.0L},
+        {u"(5)", -5.0L},
+        {u"(5", 5.0L},  // no closing parenthesis at the end: not negative
+        {u"(5)x", 5.0L},
+        {u"1.5E20", 1.5E20L},
+        {u"1E-5", 1E-5L},
+        {u"-1E-5", -1E-5L},
+        {u"+7", 7.0L},
         {u"1,234.5", 1234.5L},  // a foreign separator is dropped
-        {u"INF", 0.0L},         {u"-INF", 0.0L},       {u"NAN", 0.0L},     {u"1E5000", 0.0L},  // beyond the range of
-                                                                                               // Extended
-        {u"1E4933", 0.0L},      {u"1.2.3", 0.0L},                                              // no number
+        {u"INF", PositiveInfinity()},  // the texts of the infinities read as them
+        {u"-INF", NegativeInfinity()},
+        {u" INF ", PositiveInfinity()},
+        {u"INFINITY", 0.0L},
+        {u"NAN", 0.0L},
+        {u"1E5000", 0.0L},  // beyond the range of Extended
+        {u"1E4933", 0.0L},
+        {u"1.2.3", 0.0L},  // no number
         {u"abc", 0.0L},
+        // clang-format on
     };
     for (const auto& c : cases) EXPECT_SAME_EXTENDED(c.value, ValueFromText(c.text, u'.')) << Utf8(c.text);
     EXPECT_EQ(0, ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary));
 }
 
-TEST(ResultText, ValueFromTextUsesTheCurrentSeparator) {
+TEST(ResultText, ValueFromTextUsesTheGivenSeparator) {
     EXPECT_SAME_EXTENDED(12.3457L, ValueFromText(u"12,3457", u','));
     EXPECT_SAME_EXTENDED(123457.0L, ValueFromText(u"12.3457", u','));
 }
@@ -37,27 +53,35 @@ TEST(ResultText, ValueFromTextUsesTheCurrentSeparator) {
 TEST(ResultText, SettingAValueRewritesOnlyWhenTheNumberDiffers) {
     const struct {
         const char16_t* shown;
+        char16_t shownWith;
         Extended value;
         const char16_t* rewritten;  // nullptr: the text stays
     } cases[] = {
-        {u"05.0000", 5.0L, nullptr},
-        {u"00.0000", -0.0L, nullptr},
-        {u"INF", 0.0L, nullptr},
-        {u"-INF", -0.0L, nullptr},
-        {u"INF", 5.0L, u"05.0000"},
-        {u"00.0000", 12.34567L, u"12.3457"},
-        {u"00.0000", -25.0L, u"-25.0000"},
-        {u"00.0000", 99.99995L, u"100.0000"},
-        {u"00.0000", 123456.78L, u"123456.7800"},
-        {u"05.0000", -0.00004L, u"00.0000"},
-        {u"00.0000", 1E20L, u"1E20"},
-        {u"00.0000", PositiveInfinity(), u"INF"},
-        {u"00.0000", NegativeInfinity(), u"-INF"},
+        {u"05.0000", u'.', 5.0L, nullptr},
+        {u"00.0000", u'.', -0.0L, nullptr},
+        {u"INF", u'.', PositiveInfinity(), nullptr},
+        {u"-INF", u'.', NegativeInfinity(), nullptr},
+        // A zero error is no infinite one.
+        {u"INF", u'.', 0.0L, u"00.0000"},
+        {u"-INF", u'.', -0.0L, u"00.0000"},
+        {u"INF", u'.', NegativeInfinity(), u"-INF"},
+        {u"INF", u'.', 5.0L, u"05.0000"},
+        {u"00.0000", u'.', 12.34567L, u"12.3457"},
+        {u"00.0000", u'.', -25.0L, u"-25.0000"},
+        {u"00.0000", u'.', 99.99995L, u"100.0000"},
+        {u"00.0000", u'.', 123456.78L, u"123456.7800"},
+        {u"05.0000", u'.', -0.00004L, u"00.0000"},
+        {u"00.0000", u'.', 1E20L, u"1E20"},
+        {u"00.0000", u'.', PositiveInfinity(), u"INF"},
+        {u"00.0000", u'.', NegativeInfinity(), u"-INF"},
         // Equal to the shown number only after rounding: still re-written.
-        {u"12.3457", 12.34567L, u"12.3457"},
+        {u"12.3457", u'.', 12.34567L, u"12.3457"},
+        // Read with the separator it was written with, written with the one in force.
+        {u"12,5000", u',', 12.5L, nullptr},
+        {u"12,5000", u',', 12.25L, u"12.2500"},
     };
     for (const auto& c : cases) {
-        const auto text = TextForNewValue(c.shown, c.value, u'.');
+        const auto text = TextForNewValue(c.shown, c.shownWith, c.value, u'.');
         if (c.rewritten == nullptr) {
             EXPECT_FALSE(text.has_value()) << Utf8(c.shown);
         } else {
@@ -69,17 +93,25 @@ TEST(ResultText, SettingAValueRewritesOnlyWhenTheNumberDiffers) {
 
 TEST(ResultText, SettingNaNFaultsAndChangesNothing) {
     const Extended nan = ExtendedFromBits(0x7FFF, 0xC000000000000000ull);
-    EXPECT_FAULT(TextForNewValue(u"05.0000", nan, u'.'), EInvalidOp, "Invalid floating point operation");
+    EXPECT_FAULT(TextForNewValue(u"05.0000", u'.', nan, u'.'), EInvalidOp, "Invalid floating point operation");
     EXPECT_EQ(0, ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary));
 }
 
-TEST(ResultText, FocusChangeRewritesByTheNumberTheTextReadsAs) {
-    EXPECT_EQ("00.0000", Utf8(TextAfterFocusChange(u"INF", u'.')));
-    EXPECT_EQ("00.0000", Utf8(TextAfterFocusChange(u"-INF", u'.')));
-    EXPECT_EQ("12.3457", Utf8(TextAfterFocusChange(u"12.3457", u'.')));
-    EXPECT_EQ("1E20", Utf8(TextAfterFocusChange(u"1E20", u'.')));
-    // Shown with "," before the separator became ".": the old one is dropped.
-    EXPECT_EQ("123457.0000", Utf8(TextAfterFocusChange(u"12,3457", u'.')));
+// A change of focus writes the text again and never changes its number.
+TEST(ResultText, FocusChangeKeepsTheNumberAndTakesTheSeparatorInForce) {
+    const struct {
+        const char16_t* shown;
+        char16_t shownWith, separator;
+        const char16_t* after;
+    } cases[] = {
+        {u"INF", u'.', u'.', u"INF"},           {u"-INF", u',', u'.', u"-INF"},
+        {u"12.3457", u'.', u'.', u"12.3457"},   {u"1E20", u'.', u'.', u"1E20"},
+        {u"12,3457", u',', u'.', u"12.3457"},   {u"12.3457", u'.', u',', u"12,3457"},
+        {u"-00,0183", u',', u'.', u"-00.0183"}, {u"1,5E20", u',', u'.', u"1.5E20"},
+        {u"00,0000", u',', u'.', u"00.0000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(c.after), Utf8(TextAfterFocusChange(c.shown, c.shownWith, c.separator))) << Utf8(c.shown);
 }
 
 TEST(ResultText, InitialTextFollowsTheSeparator) {
@@ -87,8 +119,8 @@ TEST(ResultText, InitialTextFollowsTheSeparator) {
     EXPECT_EQ("00,0000", Utf8(ResultTextOf(0, u',')));
 }
 
-// Every picture text of a finite value reads back to a number whose picture
-// text is the same text again, with either separator.
+// Every picture text reads back to a number whose picture text is the same
+// text again, with either separator.
 TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
     std::mt19937_64 random(20261215);
     for (char16_t separator : {u'.', u','}) {
@@ -103,6 +135,10 @@ TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
                                                   0x8000000000000000ull));
             const std::u16string text = ResultTextOf(value, separator);
             EXPECT_EQ(Utf8(text), Utf8(ResultTextOf(ValueFromText(text, separator), separator))) << DescribeBits(value);
+        }
+        for (const Extended infinity : {PositiveInfinity(), NegativeInfinity()}) {
+            const std::u16string text = ResultTextOf(infinity, separator);
+            EXPECT_EQ(Utf8(text), Utf8(ResultTextOf(ValueFromText(text, separator), separator)));
         }
     }
 }

@@ -110,3 +110,13 @@ foreach(locale C.UTF-8 ru_RU.UTF-8)
   set_tests_properties(e2e_real_keys_${locale} PROPERTIES
     TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
 endforeach()
+
+# The window and its application object in the test's own process, where
+# the user's decimal separator can be changed and the fallback box's font
+# asked for: Wine does not show one process another's change of regional
+# settings. The test puts the separator back when it ends.
+add_executable(in_process_e2e e2e/in_process_test.cpp)
+target_link_libraries(in_process_e2e PRIVATE program GTest::gtest strict_warnings)
+target_include_directories(in_process_e2e PRIVATE ${PROJECT_SOURCE_DIR})
+add_test(NAME in_process_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:in_process_e2e>)
+set_tests_properties(in_process_e2e PROPERTIES TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)

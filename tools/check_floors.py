@@ -54,10 +54,10 @@ def parse_arguments():
     args = parser.parse_args()
 
     floors = []  # (name, [folders]) from the ground up
-    for spec in args.floor:
-        name, sep, folders = spec.partition("=")
+    for given in args.floor:
+        name, sep, folders = given.partition("=")
         if not sep or not name or not folders:
-            parser.error(f"--floor {spec!r}: expected NAME=FOLDER,FOLDER,...")
+            parser.error(f"--floor {given!r}: expected NAME=FOLDER,FOLDER,...")
         floors.append((name, [normal(f) for f in folders.split(",") if f]))
     portable = {normal(f) for f in args.portable.split(",") if f}
     return os.path.abspath(args.root), floors, portable, parser

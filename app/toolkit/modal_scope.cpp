@@ -1,5 +1,6 @@
 #include "app/toolkit/modal_scope.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -19,7 +20,8 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
 }  // namespace
 
 int ModalScope::depth_ = 0;
-std::vector<MSG> ModalScope::deferred_;
+std::vector<MSG> ModalScope::held_;
+std::vector<MSG> ModalScope::translatedKeyDowns_;
 
 ModalScope::ModalScope(HWND owner) : owner_(owner), focus_(GetFocus()) {
     ++depth_;
@@ -34,9 +36,12 @@ ModalScope::~ModalScope() {
     if (owner_ && IsWindow(owner_) && IsWindowEnabled(owner_)) SetActiveWindow(owner_);
     if (focus_ && IsWindow(focus_) && GetFocus() != focus_) SetFocus(focus_);
     if (--depth_ == 0) {
-        const std::vector<MSG> waiting = std::move(deferred_);
-        deferred_.clear();
-        for (const MSG& message : waiting) PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+        const std::vector<MSG> waiting = std::move(held_);
+        held_.clear();
+        for (const MSG& message : waiting) {
+            if (message.message == WM_KEYDOWN) translatedKeyDowns_.push_back(message);
+            PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+        }
     }
 }
 
@@ -59,5 +64,15 @@ void ModalScope::Defer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     kept.message = message;
     kept.wParam = wParam;
     kept.lParam = lParam;
-    deferred_.push_back(kept);
+    held_.push_back(kept);
+}
+
+bool ModalScope::WasTranslated(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    const auto found = std::find_if(translatedKeyDowns_.begin(), translatedKeyDowns_.end(), [&](const MSG& held) {
+        return held.hwnd == message.hwnd && held.wParam == message.wParam && held.lParam == message.lParam;
+    });
+    if (found == translatedKeyDowns_.end()) return false;
+    translatedKeyDowns_.erase(found);
+    return true;
 }

@@ -17,7 +17,10 @@
 // would still be dispatched by the box's modal loop and could start a
 // handler under the box. Such messages are kept instead and posted again, in
 // their order, when the last box has closed: a control takes its next
-// keystroke or click only after the box.
+// keystroke or click only after the box. A box's loop translates every
+// key-down before it dispatches it, so the character of a held key-down is
+// on its way already (held too, or still queued); the message loop must not
+// translate that key-down a second time (WasTranslated).
 class ModalScope {
 public:
     explicit ModalScope(HWND owner);
@@ -31,10 +34,14 @@ public:
     // wait for the box.
     static bool IsInputMessage(UINT message);
     static void Defer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // For the message loop: true, once, for a key-down posted again after a
+    // box; it is not to be translated again.
+    static bool WasTranslated(const MSG& message);
 
 private:
     static int depth_;
-    static std::vector<MSG> deferred_;
+    static std::vector<MSG> held_;
+    static std::vector<MSG> translatedKeyDowns_;
 
     HWND owner_;
     HWND focus_;

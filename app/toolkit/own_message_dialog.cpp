@@ -1,6 +1,9 @@
 #include "app/toolkit/own_message_dialog.h"
 
+#include <versionhelpers.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "app/core/fp_environment.h"
@@ -42,10 +45,8 @@ HWND CreateChild(HWND dialog, const wchar_t* windowClass, const std::u16string& 
 
 void LayOut(HWND dialog, DialogState& state) {
     SetWindowTextW(dialog, AsWide(state.title.c_str()));
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    state.font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const LOGFONTW messageFont = MessageFont(NonClientMetricsSize(IsWindowsVistaOrGreater()));
+    state.font = CreateFontIndirectW(&messageFont);
 
     // The text wraps at half the screen's width.
     HDC dc = GetDC(dialog);
@@ -111,6 +112,19 @@ INT_PTR CALLBACK OwnDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LP
 }
 
 }  // namespace
+
+UINT NonClientMetricsSize(bool vistaOrLater) {
+    return vistaOrLater ? sizeof(NONCLIENTMETRICSW) : offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+}
+
+LOGFONTW MessageFont(UINT structureSize) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = structureSize;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, structureSize, &metrics, 0)) return metrics.lfMessageFont;
+    LOGFONTW fallback{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof fallback, &fallback);
+    return fallback;
+}
 
 void ShowOwnMessageDialog(HWND owner, const std::u16string& title, const std::u16string& text,
                           const std::u16string& okCaption) {

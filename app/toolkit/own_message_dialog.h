@@ -10,3 +10,11 @@
 
 void ShowOwnMessageDialog(HWND owner, const std::u16string& title, const std::u16string& text,
                           const std::u16string& okCaption);
+
+// The size of NONCLIENTMETRICSW that a system takes: Vista appended
+// iPaddedBorderWidth, and older systems refuse the larger size.
+UINT NonClientMetricsSize(bool vistaOrLater);
+
+// The system's message font, asked for with a NONCLIENTMETRICSW of
+// `structureSize` bytes; where the system refuses, its default GUI font.
+LOGFONTW MessageFont(UINT structureSize);

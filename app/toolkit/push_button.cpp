@@ -11,7 +11,15 @@ bool PushButton::BindClick(NotifyEvent handler) {
 }
 
 void PushButton::Notified(WORD code) {
-    if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && onClick_) onClick_(*this);
+    if (code == BN_CLICKED && onClick_) onClick_(*this);
+}
+
+LRESULT PushButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // An owner-drawn button reports the second press of a double click at
+    // once (BN_DOUBLECLICKED). As a plain press it clicks on the release
+    // over the button, like the first one.
+    if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+    return Control::HandleMessage(message, wParam, lParam);
 }
 
 void PushButton::Click() {

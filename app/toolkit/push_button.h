@@ -21,6 +21,7 @@ public:
 protected:
     const wchar_t* SystemClass() const override { return L"BUTTON"; }
     DWORD Style() const override { return WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW; }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     NotifyEvent onClick_;

@@ -28,6 +28,8 @@ Extended ValueFromText(std::u16string_view text, char16_t separator) {
     while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
     while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
     if (text.empty()) return 0;
+    if (text == u"INF") return PositiveInfinity();
+    if (text == u"-INF") return NegativeInfinity();
 
     const bool negative = text.front() == u'-' || (text.front() == u'(' && text.find(u')') == text.size() - 1);
 
@@ -46,13 +48,14 @@ std::u16string ResultTextOf(Extended value, char16_t separator) {
     return FormatPicture(value, ResultPicture, separator);
 }
 
-std::optional<std::u16string> TextForNewValue(std::u16string_view shown, Extended x, char16_t separator) {
-    if (CompareEqual(x, ValueFromText(shown, separator))) return std::nullopt;
+std::optional<std::u16string> TextForNewValue(std::u16string_view shown, char16_t shownWith, Extended x,
+                                              char16_t separator) {
+    if (CompareEqual(x, ValueFromText(shown, shownWith))) return std::nullopt;
     return ResultTextOf(x, separator);
 }
 
-std::u16string TextAfterFocusChange(std::u16string_view shown, char16_t separator) {
-    return ResultTextOf(ValueFromText(shown, separator), separator);
+std::u16string TextAfterFocusChange(std::u16string_view shown, char16_t shownWith, char16_t separator) {
+    return ResultTextOf(ValueFromText(shown, shownWith), separator);
 }
 
 bool RefusesKey(std::u16string_view text, std::size_t start, std::size_t end, char16_t key) {

@@ -1,13 +1,16 @@
 // The text rules of a result field, without a window.
 //
 // A result field keeps no number beside its text: setting a value writes the
-// picture text, and the number is read back from the text when needed.
+// picture text, and the number is read back from the text when needed. It
+// keeps only the decimal separator that its text was written with, so that
+// a change of the user's settings never changes the number it shows.
 //
-//   ValueFromText(u"12.3457", '.') -> 12.3457    ValueFromText(u"INF", '.') -> 0
+//   ValueFromText(u"12.3457", '.') -> 12.3457    ValueFromText(u"INF", '.') -> +infinity
 //   ValueFromText(u"(5)", '.')     -> -5         ValueFromText(u"1,5", '.') -> 15
+//   TextAfterFocusChange(u"12,3457", ',', '.') -> u"12.3457"
 //
-// Every picture text of a finite value reads back to a number whose picture
-// text is the same text again.
+// Every picture text reads back to a number whose picture text is the same
+// text again.
 #pragma once
 
 #include <optional>
@@ -16,11 +19,13 @@
 
 #include "app/core/extended.h"
 
-// Every function takes the decimal separator in force (the program hands
-// down FormatSettings.DecimalSeparator).
+// Every function takes the decimal separators it needs: the one the shown
+// text was written with (`shownWith`) and the one in force, which a new text
+// is written with (the program hands down FormatSettings.DecimalSeparator).
 
 // Reads a shown text back as a number with `separator` as the point:
-// trims characters up to the space from both ends, takes "-" in front or
+// trims characters up to the space from both ends; "INF" and "-INF", the
+// texts of the infinities, read as them; otherwise takes "-" in front or
 // enclosing parentheses as a minus, keeps only digits, the separator, E, e
 // and a "-" right after E or e, and reads the rest; anything that is not a
 // number or lies beyond the range of Extended gives 0. Runs under the
@@ -33,11 +38,13 @@ std::u16string ResultTextOf(Extended value, char16_t separator);
 // Setting Value to x while `shown` is displayed: the new text, or nothing when
 // x equals the number that the text reads as (+0 equals -0), so that the text
 // and its selection stay. A NaN raises EInvalidOp and changes nothing.
-std::optional<std::u16string> TextForNewValue(std::u16string_view shown, Extended x, char16_t separator);
+std::optional<std::u16string> TextForNewValue(std::u16string_view shown, char16_t shownWith, Extended x,
+                                              char16_t separator);
 
-// The text after the field gains or loses the focus: the picture text of the
-// number that the shown text reads as ("INF" becomes "00.0000").
-std::u16string TextAfterFocusChange(std::u16string_view shown, char16_t separator);
+// The text after the field gains or loses the focus: the same number, written
+// with the separator in force ("INF" stays "INF"; "12,3457" written with ","
+// becomes "12.3457" once "." is in force).
+std::u16string TextAfterFocusChange(std::u16string_view shown, char16_t shownWith, char16_t separator);
 
 // Whether a result field refuses a typed character (and beeps) while it
 // shows `text` with the selection [start, end). It never changes its text;

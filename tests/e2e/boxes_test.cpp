@@ -123,6 +123,23 @@ TEST_F(BoxesTest, FocusReturnsToTheFieldThatHadItAfterTheBox) {
     }
 }
 
+// A key posted to a field while a box is open waits for the box and then
+// arrives once: the box's loop has already made its character.
+TEST_F(BoxesTest, AKeyPostedWhileABoxIsOpenArrivesOnceAfterIt) {
+    std::unique_ptr<AsyncSend> pending;
+    ASSERT_FALSE(app_->Type(IDC_EDREAL, L"x", &pending)) << "no box for the letter x";
+    ASSERT_TRUE(app_->WaitForBox());
+    app_->PostKey(app_->Control(IDC_EDGOT), '7');
+    EXPECT_EQ(app_->Text(IDC_EDGOT), L"") << "the key waits for the box";
+    const auto boxes = app_->SettlePosted();  // closes the box
+    ASSERT_TRUE(boxes);
+    ASSERT_EQ(boxes->size(), 1u);
+    EXPECT_EQ(boxes->front().text, BadText);
+    ASSERT_TRUE(pending->Wait());
+    EXPECT_EQ(app_->Text(IDC_EDGOT), L"7") << Show(app_->Text(IDC_EDGOT));
+    EXPECT_EQ(app_->Text(IDC_EDREAL), L"x");
+}
+
 // ---- exit codes
 
 struct CloseWay {

@@ -1,5 +1,6 @@
 // The compute button: results, unreadable inputs and arithmetic faults.
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "e2e_support.h"
 
@@ -121,6 +122,47 @@ TEST_F(CalculationTest, FaultsLeaveThePreviousResultsAndTheNextPressWorks) {
         EXPECT_TRUE(NoBox(Compute(L"2", L"3")));
         ExpectResults(L"50.0000", L"01.0000");
     }
+}
+
+// Entering or leaving a result field writes its number again and never
+// changes it: an infinite error stays INF, and a zero error after it shows
+// zero.
+TEST_F(CalculationTest, ResultFieldsKeepTheirNumbersThroughFocusChanges) {
+    for (const auto& [r, g, rel] : {std::tuple{L"1", L"1e5120", L"INF"}, std::tuple{L"-1", L"1e5120", L"-INF"}}) {
+        SCOPED_TRACE(Utf8(rel));
+        ASSERT_TRUE(NoBox(Compute(r, g)));
+        ExpectResults(rel, L"INF");
+        ASSERT_TRUE(app_->FocusControl(IDC_EDR));
+        ASSERT_TRUE(app_->FocusControl(IDC_EDABS));
+        ASSERT_TRUE(app_->FocusControl(IDC_EDREAL));
+        ExpectResults(rel, L"INF");
+        EXPECT_TRUE(NoBox(Compute(L"4", L"4")));
+        ExpectResults(L"00.0000", L"00.0000");
+    }
+}
+
+// The second press of a double click on the button is a press like the
+// first: it computes when released over the button, and nothing when the
+// mouse leaves the button before the release.
+TEST_F(CalculationTest, ASecondPressComputesOnlyWhenReleasedOverTheButton) {
+    ASSERT_TRUE(Fill(IDC_EDREAL, L"4").empty());
+    ASSERT_TRUE(Fill(IDC_EDGOT, L"5").empty());
+    HWND button = app_->Control(IDC_BUTTON1);
+    const LPARAM over = MAKELPARAM(20, 20), off = MAKELPARAM(20, -60);
+    PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, over);
+    PostMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, off);
+    PostMessageW(button, WM_LBUTTONUP, 0, off);
+    auto boxes = app_->SettlePosted();
+    ASSERT_TRUE(boxes);
+    EXPECT_TRUE(boxes->empty());
+    ExpectResults(L"00.0000", L"00.0000");
+
+    PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, over);
+    PostMessageW(button, WM_LBUTTONUP, 0, over);
+    boxes = app_->SettlePosted();
+    ASSERT_TRUE(boxes);
+    EXPECT_TRUE(boxes->empty());
+    ExpectResults(L"25.0000", L"01.0000");
 }
 
 }  // namespace

@@ -77,13 +77,10 @@ void CalculatorTest::SetUp() {
     ASSERT_TRUE(shared);
     app_ = shared.get();
     for (HWND b : app_->Boxes()) app_->CloseBox(b);
-    // 1 and 2 first: a result field showing INF reads as 0 and would keep
-    // INF when set to 0.
-    for (const auto& [r, g] : {std::pair{L"1", L"2"}, std::pair{L"1", L"1"}}) {
-        Fill(IDC_EDREAL, r);
-        Fill(IDC_EDGOT, g);
-        PressButton();
-    }
+    // 1 and 1 bring both results to 00.0000, whatever they showed.
+    Fill(IDC_EDREAL, L"1");
+    Fill(IDC_EDGOT, L"1");
+    PressButton();
     Fill(IDC_EDREAL, L"");
     Fill(IDC_EDGOT, L"");
     ASSERT_EQ(app_->Text(IDC_EDR), L"00.0000");

@@ -122,8 +122,10 @@ Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text, 
         const Errors errors = ErrorsOf(real, got);
         if (errors.fault) return {Wide(FaultMessage(*errors.fault)) + L".", shown};
         Results next = shown;
-        if (auto text = TextForNewValue(U16(shown.relative), errors.relative, Separator)) next.relative = Wstr(*text);
-        if (auto text = TextForNewValue(U16(shown.absolute), errors.absolute, Separator)) next.absolute = Wstr(*text);
+        if (auto text = TextForNewValue(U16(shown.relative), Separator, errors.relative, Separator))
+            next.relative = Wstr(*text);
+        if (auto text = TextForNewValue(U16(shown.absolute), Separator, errors.absolute, Separator))
+            next.absolute = Wstr(*text);
         return {std::nullopt, next};
     } catch (const Exception& fault) {
         return {FaultBoxText(fault), shown};
@@ -132,7 +134,7 @@ Press PressOutcome(const std::wstring& real_text, const std::wstring& got_text, 
 
 std::wstring AfterFocusChange(const std::wstring& shown) {
     TemporaryControlWord word(CalculatorControlWord);
-    return Wstr(TextAfterFocusChange(U16(shown), Separator));
+    return Wstr(TextAfterFocusChange(U16(shown), Separator, Separator));
 }
 
 enum class Kind { Char, Paste, Tab, ShiftTab, Enter, Click };

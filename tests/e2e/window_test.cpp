@@ -109,6 +109,67 @@ TEST_F(WindowTest, TabWalksTheTabOrderAndShiftTabWalksItBack) {
     EXPECT_TRUE(app_->Boxes().empty());
 }
 
+// On the button the arrow keys move the focus along the tab order; in a
+// field they stay in the field.
+TEST_F(WindowTest, ArrowKeysOnTheButtonMoveTheFocus) {
+    ASSERT_TRUE(MakeForeground(app_->form()));
+    const struct {
+        WORD key;
+        int to;
+    } moves[] = {{VK_RIGHT, IDC_EDR}, {VK_DOWN, IDC_EDR}, {VK_LEFT, IDC_EDGOT}, {VK_UP, IDC_EDGOT}};
+    for (const auto& m : moves) {
+        ASSERT_TRUE(app_->FocusControl(IDC_BUTTON1));
+        PressKey(m.key);
+        EXPECT_TRUE(app_->WaitForFocusId(m.to)) << "key " << m.key << ": focus on ID " << app_->FocusId();
+    }
+    ASSERT_TRUE(app_->FocusControl(IDC_EDGOT));
+    PressKey(VK_DOWN);
+    PressKey('7');  // keys are taken in order
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"7"; })) << Show(app_->Text(IDC_EDGOT));
+    EXPECT_EQ(app_->FocusId(), IDC_EDGOT);
+}
+
+// Escape closes nothing and changes nothing, in a field or on the button.
+TEST_F(WindowTest, EscapeDoesNothing) {
+    Fill(IDC_EDREAL, L"4");
+    ASSERT_TRUE(MakeForeground(app_->form()));
+    for (int id : {IDC_EDGOT, IDC_BUTTON1, IDC_EDR}) {
+        ASSERT_TRUE(app_->FocusControl(id));
+        PressKey(VK_ESCAPE);
+    }
+    ASSERT_TRUE(app_->FocusControl(IDC_EDGOT));
+    PressKey('5');
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"5"; })) << Show(app_->Text(IDC_EDGOT));
+    EXPECT_TRUE(IsWindowVisible(app_->form()));
+    EXPECT_TRUE(app_->Running());
+    EXPECT_TRUE(app_->Boxes().empty());
+    EXPECT_EQ(app_->Text(IDC_EDREAL), L"4");
+    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
+}
+
+// Tab into a result field selects its whole text; typing there changes
+// nothing, whatever the key.
+TEST_F(WindowTest, TabIntoAResultFieldSelectsItAndKeysLeaveItsText) {
+    Fill(IDC_EDREAL, L"-8");
+    Fill(IDC_EDGOT, L"-6");
+    ASSERT_TRUE(NoBox(PressButton()));
+    ASSERT_EQ(app_->Text(IDC_EDR), L"-25.0000");
+    ASSERT_TRUE(MakeForeground(app_->form()));
+    ASSERT_TRUE(app_->FocusControl(IDC_BUTTON1));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(app_->WaitForFocusId(IDC_EDR));
+    const LRESULT selection = SendMessageW(app_->Control(IDC_EDR), EM_GETSEL, 0, 0);
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 8);
+    for (WORD key : {WORD('5'), WORD(VK_OEM_MINUS), WORD('A'), WORD(VK_OEM_PERIOD), WORD(VK_RETURN), WORD(VK_BACK),
+                     WORD(VK_DELETE)})
+        PressKey(key);
+    PressKey(VK_TAB);  // keys are taken in order
+    ASSERT_TRUE(app_->WaitForFocusId(IDC_EDABS));
+    EXPECT_EQ(app_->Text(IDC_EDR), L"-25.0000");
+    EXPECT_TRUE(app_->Boxes().empty());
+}
+
 // Enter in a field computes nothing; Space or Enter on the focused button do.
 TEST_F(WindowTest, EnterInAFieldComputesNothingWhileSpaceAndEnterOnTheButtonDo) {
     Fill(IDC_EDREAL, L"4");

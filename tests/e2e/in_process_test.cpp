@@ -1,0 +1,101 @@
+// The calculator window and its application object built in this process,
+// where the test can change what the program reads from the system: the
+// user's decimal separator (Wine does not show one process another's change
+// of regional settings) and the size of the structure that the fallback box
+// asks its font with.
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/application.h"
+#include "app/core/fp_environment.h"
+#include "app/locale_formats.h"
+#include "app/toolkit/own_message_dialog.h"
+#include "numtext/core/format_settings.h"
+#include "tests/plain_result_printer.h"
+#include "uMain/uMain.h"
+
+namespace {
+
+// The user's decimal separator for the length of a test, put back at its end.
+class UserSeparator {
+public:
+    UserSeparator() { GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original_, 8); }
+    ~UserSeparator() { SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original_); }
+    UserSeparator(const UserSeparator&) = delete;
+    UserSeparator& operator=(const UserSeparator&) = delete;
+
+    // Changes the setting and tells the program, as Windows does.
+    static void Set(const wchar_t* separator) {
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
+        SendMessageW(ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    }
+
+private:
+    wchar_t original_[8] = L".";
+};
+
+std::u16string TextOf(const Control* control) { return control->Text(); }
+
+// The separator is read again on WM_SETTINGCHANGE. A result field shows the
+// new one from its next re-write on, and the number stays what it was.
+TEST(InProcess, AChangedSeparatorNeverChangesTheNumberAResultFieldShows) {
+    UserSeparator restore;
+    Application application;
+    application.CreateForm(Form1);
+    ASSERT_TRUE(Form1);
+    Form1->ShowFirst(SW_SHOWNORMAL);
+
+    UserSeparator::Set(L",");
+    ASSERT_EQ(FormatSettings.DecimalSeparator, u',');
+    Form1->edReal->SetText(u"1");
+    Form1->edGot->SetText(u"1.1234567");
+    Form1->Button1Click(*Form1->Button1);
+    EXPECT_EQ(TextOf(Form1->edR), u"12,3457");
+    EXPECT_EQ(TextOf(Form1->edAbs), u"00,1235");
+
+    UserSeparator::Set(L".");
+    ASSERT_EQ(FormatSettings.DecimalSeparator, u'.');
+    EXPECT_EQ(TextOf(Form1->edR), u"12,3457") << "a change of settings writes nothing";
+    SetFocus(Form1->edR->Handle());
+    EXPECT_EQ(TextOf(Form1->edR), u"12.3457");
+    SetFocus(Form1->edAbs->Handle());
+    EXPECT_EQ(TextOf(Form1->edR), u"12.3457");
+    EXPECT_EQ(TextOf(Form1->edAbs), u"00.1235");
+
+    // The next result is compared with the number shown, not with its text.
+    Form1->Button1Click(*Form1->Button1);
+    EXPECT_EQ(TextOf(Form1->edR), u"12.3457");
+    Form1 = nullptr;
+}
+
+// The fallback box asks for the system's message font with the structure
+// that the system it runs on knows: the systems that need the box (before
+// Vista) refuse the larger one that Vista brought, and would leave the font
+// zeroed. Wine takes either size, so both must give the message font here.
+TEST(InProcess, TheFallbackBoxAsksForItsFontAsTheSystemKnowsIt) {
+    EXPECT_EQ(NonClientMetricsSize(true), sizeof(NONCLIENTMETRICSW));
+    EXPECT_EQ(NonClientMetricsSize(false), offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth));
+    EXPECT_LT(NonClientMetricsSize(false), NonClientMetricsSize(true));
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    for (bool vista : {true, false}) {
+        const LOGFONTW font = MessageFont(NonClientMetricsSize(vista));
+        EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
+        EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the program starts: its floating-point environment and number
+    // formats come before any window.
+    StartFloatingPointEnvironment();
+    ReadFormatSettings();
+    ::testing::InitGoogleTest(&argc, argv);
+    testing_support::PlainResultPrinter::Install();
+    return RUN_ALL_TESTS();
+}
