@@ -64,9 +64,9 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
         const char* kind;
         int tab;
     } expected[] = {
-        {"Label1", "label", -1}, {"Label2", "label", -1}, {"Label3", "label", -1}, {"Label4", "label", -1},
-        {"Label5", "label", -1}, {"Label6", "label", -1}, {"edR", "result", 3},    {"Button1", "button", 2},
-        {"edReal", "edit", 0},   {"edGot", "edit", 1},    {"edAbs", "result", 4},
+        {"Label1", "label", -1}, {"edReal", "edit", 0},    {"Label2", "label", -1}, {"edGot", "edit", 1},
+        {"Label3", "label", -1}, {"edR", "result", 3},     {"Label4", "label", -1}, {"Label5", "label", -1},
+        {"edAbs", "result", 4},  {"Button1", "button", 2}, {"Label6", "label", -1},
     };
     ASSERT_EQ(std::size(expected), form.controls.size());
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -86,7 +86,7 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_TRUE(label1.font->bold);
     EXPECT_FALSE(label1.background.has_value());
 
-    const ControlDescription& label6 = form.controls[5];
+    const ControlDescription& label6 = form.controls[10];
     EXPECT_EQ("MakerAddress", label6.textName);
     EXPECT_EQ(u"", label6.text);
     EXPECT_EQ("hand", label6.cursor);
@@ -99,7 +99,7 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_TRUE(label6.font->underline);
     EXPECT_FALSE(label6.font->bold);
 
-    const ControlDescription& edR = form.controls[6];
+    const ControlDescription& edR = form.controls[5];
     EXPECT_EQ((Bounds{8, 157, 113, 31}), edR.bounds);
     ASSERT_TRUE(edR.font.has_value());
     EXPECT_EQ(u"Tahoma", edR.font->face);
@@ -111,7 +111,7 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_TRUE(edR.readOnly);
     EXPECT_EQ(u"00.0000", edR.picture);
     EXPECT_TRUE(edR.events.empty());
-    EXPECT_FALSE(form.controls[8].readOnly);  // edReal: the user types there
+    EXPECT_FALSE(form.controls[1].readOnly);  // edReal: the user types there
 }
 
 // The same lines with either line end, with and without a BOM, with and

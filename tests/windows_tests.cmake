@@ -43,8 +43,10 @@ add_executable(accuracy_e2e
   e2e/boxes_test.cpp
   e2e/calculation_test.cpp
   e2e/live_check_test.cpp
-  e2e/web_link_test.cpp)
-target_link_libraries(accuracy_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
+  e2e/web_link_test.cpp
+  e2e/accessibility_test.cpp)
+# oleacc and COM: the accessibility test asks as a screen reader does.
+target_link_libraries(accuracy_e2e PRIVATE e2e_window_driver oleacc oleaut32 ole32 uuid GTest::gtest strict_warnings)
 # The maker's address the program was built with (uMain/maker_address.h).
 target_include_directories(accuracy_e2e PRIVATE ${GENERATED_DIR})
 add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
