@@ -1,0 +1,163 @@
+// The fast reader and picture against the reference steps
+// (tests/reference/): every short text over the reader's alphabet, and
+// pseudo-random texts and bit patterns. Same bits, positions, faults, texts.
+#include <random>
+#include <string>
+
+#include "app/core/extended_ops.h"
+#include "app/core/fp_faults.h"
+#include "extended_testing.h"
+#include "numtext/core/decimal_reader.h"
+#include "numtext/core/picture_format.h"
+#include "tests/reference/reference.h"
+
+namespace {
+
+// Position, or -1 for the overflow fault; the value's bits.
+struct Outcome {
+    std::int32_t position;
+    ExtendedBits bits;
+    bool operator==(const Outcome&) const = default;
+};
+
+template <typename Read>
+Outcome Run(Read read, const char16_t* text, std::size_t length) {
+    Extended value = -1;
+    try {
+        const std::int32_t position = read(text, length, value);
+        return {position, BitsOf(value)};
+    } catch (const EOverflow&) {
+        return {-1, {}};
+    }
+}
+
+std::string Describe(const Outcome& o) {
+    return std::to_string(o.position) + " " + DescribeBits(ExtendedFromBits(o.bits.signExponent, o.bits.significand));
+}
+
+::testing::AssertionResult SameReading(const char16_t* text, std::size_t length) {
+    const Outcome fast =
+        Run(static_cast<std::int32_t (*)(const char16_t*, std::size_t, Extended&)>(ParseDecimalText), text, length);
+    const Outcome steps = Run(reference::ParseDecimalText, text, length);
+    if (fast == steps) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << Utf8(std::u16string_view(text, length)) << "\": fast "
+                                         << Describe(fast) << ", steps " << Describe(steps);
+}
+
+// Natively every text of up to six characters (36 million); under Wine,
+// where each x87 step is emulated, up to four.
+#ifdef _WIN32
+constexpr int SweepLength = 4;
+#else
+constexpr int SweepLength = 6;
+#endif
+
+TEST(ReferenceAgreement, EveryShortTextReadsAsTheStepsReadIt) {
+    constexpr char16_t Alphabet[] = u"0123456789.,eE+- x";
+    constexpr int Letters = sizeof Alphabet / sizeof Alphabet[0] - 1;
+    int failures = 0;
+    long long texts = 0;
+    for (int length = 0; length <= SweepLength && failures < 10; ++length) {
+        int index[SweepLength] = {};
+        char16_t text[SweepLength] = {};
+        for (int i = 0; i < length; ++i) text[i] = Alphabet[0];
+        while (failures < 10) {
+            ++texts;
+            const auto same = SameReading(text, static_cast<std::size_t>(length));
+            if (!same) {
+                ++failures;
+                ADD_FAILURE() << same.message();
+            }
+            int i = length - 1;
+            while (i >= 0 && index[i] == Letters - 1) {
+                index[i] = 0;
+                text[i] = Alphabet[0];
+                --i;
+            }
+            if (i < 0) break;
+            text[i] = Alphabet[++index[i]];
+        }
+    }
+    long long expected = 0;
+    for (long long n = 1, length = 0; length <= SweepLength; ++length, n *= Letters) expected += n;
+    EXPECT_EQ(expected, texts);
+}
+
+TEST(ReferenceAgreement, RandomTextsReadAsTheStepsReadThem) {
+    std::mt19937_64 random(20270103);
+    const char* pieces[] = {"", "-", "+", " ", "  -"};
+    for (int n = 0; n < 300000; ++n) {
+        std::string text = pieces[random() % 5];
+        const int digitCount = static_cast<int>(random() % 26);
+        const int leadingZeros = random() % 4 == 0 ? static_cast<int>(random() % 30) : 0;
+        text.append(static_cast<std::size_t>(leadingZeros), '0');
+        const int pointAt = static_cast<int>(random() % (digitCount + 2));
+        for (int i = 0; i < digitCount; ++i) {
+            if (i == pointAt) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        switch (random() % 5) {
+        case 0: break;
+        case 1: text += "e" + std::to_string(static_cast<int>(random() % 71) - 35); break;
+        case 2: text += "E" + std::to_string(static_cast<int>(random() % 10241) - 5120); break;
+        case 3: text += "e+" + std::to_string(random() % 50); break;
+        default: text += static_cast<char>(" x.e"[random() % 4]); break;
+        }
+        const std::u16string wide(text.begin(), text.end());
+        ASSERT_TRUE(SameReading(wide.data(), wide.size()));
+    }
+}
+
+::testing::AssertionResult SamePictures(Extended value) {
+    for (const char16_t separator : {u'.', u','}) {
+        const std::string fast = Utf8(FormatPicture(value, ResultPicture, separator));
+        const std::string steps = Utf8(reference::FormatPicture(value, separator));
+        const std::string fastGeneral = Utf8(FormatGeneral(value, separator));
+        const std::string stepsGeneral = Utf8(reference::FormatGeneral(value, separator));
+        if (fast != steps || fastGeneral != stepsGeneral)
+            return ::testing::AssertionFailure() << DescribeBits(value) << ": fast " << fast << " " << fastGeneral
+                                                 << ", steps " << steps << " " << stepsGeneral;
+    }
+    for (const auto& [precision, decimals] : {std::pair{18, 4}, std::pair{15, NoDecimalsLimit}, std::pair{18, 0}}) {
+        const DecimalForm fast = ToDecimalForm(value, precision, decimals);
+        const DecimalForm steps = reference::ToDecimalForm(value, precision, decimals);
+        if (std::string(fast.digits) != steps.digits || fast.digitCount != steps.digitCount ||
+            fast.exponent != steps.exponent || fast.negative != steps.negative)
+            return ::testing::AssertionFailure() << DescribeBits(value) << ": decimal forms differ at precision "
+                                                 << precision << ", decimals " << decimals;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ReferenceAgreement, RandomPatternsGiveTheStepsTexts) {
+    std::mt19937_64 random(20270104);
+    for (int n = 0; n < 200000; ++n) {
+        std::uint64_t significand = random();
+        if (n % 7 != 0) significand |= 0x8000000000000000ull;
+        std::uint16_t signExponent = static_cast<std::uint16_t>(random());
+        // Mostly the picture's own range, where its fast path works.
+        if (n % 4 != 0)
+            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 30 + random() % 200));
+        ASSERT_TRUE(SamePictures(ExtendedFromBits(signExponent, significand)));
+    }
+}
+
+// Values next to the roundings: decimals with four places and a half, read.
+TEST(ReferenceAgreement, HalvesAndCarriesGiveTheStepsTexts) {
+    std::mt19937_64 random(20270105);
+    for (int n = 0; n < 100000; ++n) {
+        std::string text = std::to_string(random() % 100000000000ull);
+        text.insert(text.size() > 4 ? text.size() - 4 : 0, ".");
+        text += random() % 2 ? "5" : "49999999999999999999";
+        text += "e" + std::to_string(static_cast<int>(random() % 41) - 20);
+        const std::u16string wide(text.begin(), text.end());
+        Extended value;
+        ASSERT_EQ(0, reference::ParseDecimalText(wide.data(), wide.size(), value));
+        for (const Extended v :
+             {value, Negate(value), ExtendedFromBits(BitsOf(value).signExponent, BitsOf(value).significand + 1),
+              ExtendedFromBits(BitsOf(value).signExponent, BitsOf(value).significand - 1)})
+            ASSERT_TRUE(SamePictures(v));
+    }
+}
+
+}  // namespace
