@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/extended_ops.h"
+#include "app/core/fp_environment.h"
 #include "app/core/fp_faults.h"
 #include "extended_testing.h"
 #include "numtext/core/decimal_reader.h"
@@ -158,6 +159,24 @@ TEST(ReferenceAgreement, HalvesAndCarriesGiveTheStepsTexts) {
               ExtendedFromBits(BitsOf(value).signExponent, BitsOf(value).significand - 1)})
             ASSERT_TRUE(SamePictures(v));
     }
+}
+
+// Under another rounding or precision the steps round differently, and the
+// integer path must give way to them.
+TEST(ReferenceAgreement, OtherControlWordsTakeTheSteps) {
+    const std::u16string texts[] = {u"0.1", u"12.505", u"-2.5E-4", u"3.3333", u"123456789012345678e-3", u"6.02E23"};
+    const Extended values[] = {12.34567L, 0.1L, -273.15L, 99.99995L, 1.5E20L, 100.0L / 7};
+    // Toward zero, down, up; 53-bit and 24-bit significands.
+    for (const std::uint16_t word : {0x1F32, 0x1732, 0x1B32, 0x1232, 0x1032}) {
+        TemporaryControlWord other(word);
+        for (const std::u16string& text : texts) EXPECT_TRUE(SameReading(text.data(), text.size())) << word;
+        for (const Extended value : values) EXPECT_TRUE(SamePictures(value)) << word;
+    }
+    // The integer path would round 0.1 to nearest, upwards: toward zero, one below.
+    TemporaryControlWord towardZero(0x1F32);
+    Extended value;
+    ASSERT_EQ(0, ParseDecimalText(u"0.1", value));
+    EXPECT_SAME_EXTENDED(ExtendedFromBits(0x3FFB, 0xCCCCCCCCCCCCCCCC), value);
 }
 
 }  // namespace

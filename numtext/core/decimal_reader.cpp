@@ -1,6 +1,7 @@
 #include "numtext/core/decimal_reader.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "app/core/extended_ops.h"
 #include "numtext/core/power_tables.h"
@@ -22,7 +23,8 @@ class DigitAccumulator {
 public:
     void Add(unsigned digit) {
         if (exact_) {
-            if (small_ <= (UINT64_MAX - digit) / 10) {
+            // small_ <= (2^64 - 1 - digit) / 10, without the division.
+            if (small_ < LastSafe || (small_ == LastSafe && digit <= 5)) {
                 small_ = small_ * 10 + digit;
                 return;
             }
@@ -32,13 +34,23 @@ public:
         value_ = ::Add(Multiply(value_, 10), static_cast<Extended>(digit));
     }
 
+    bool Exact() const { return exact_; }
+    std::uint64_t Small() const { return small_; }
     Extended Value() const { return exact_ ? ExtendedFromUint64(small_) : value_; }
 
 private:
+    static constexpr std::uint64_t LastSafe = UINT64_MAX / 10;  // 1844674407370955161
+
     bool exact_ = true;
     std::uint64_t small_ = 0;
     Extended value_ = 0;
 };
+
+// Writes the ten bytes in place: no round trip of the value through the unit.
+void StoreBits(Extended& target, std::uint16_t signExponent, std::uint64_t significand) {
+    std::memcpy(&target, &significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&target) + 8, &signExponent, 2);
+}
 
 }  // namespace
 
@@ -110,6 +122,22 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
     std::int64_t scale = exponent - fractionDigits;
     if (scale > ScaleLimit) scale = ScaleLimit;
     if (scale < -ScaleLimit) scale = -ScaleLimit;
+
+    // One rounding, as the steps round it, done in integers (power_tables.h).
+    if (digits.Exact() && scale >= -exact_scaling::Limit && scale <= exact_scaling::Limit &&
+        RoundsToNearestWithoutTraps()) {
+        const std::uint16_t sign = negative ? 0x8000 : 0;
+        if (digits.Small() == 0) {
+            StoreBits(value, sign, 0);
+            return 0;
+        }
+        std::uint64_t significand;
+        int power;
+        if (exact_scaling::Scale(digits.Small(), static_cast<int>(scale), significand, power)) {
+            StoreBits(value, static_cast<std::uint16_t>(sign | (ExtendedExponentBias + 63 + power)), significand);
+            return 0;
+        }
+    }
 
     value = ScaleByPowerOfTen(digits.Value(), static_cast<std::int32_t>(scale));
     if (negative) value = Negate(value);
