@@ -8,6 +8,9 @@
 #   Accuracy            the program (Accuracy.exe)
 #   AccuracyBrokenForm  the same program with a TFORM1 that cannot be read,
 #                       so that start-up ends in the fatal-fault box, exit 1
+#   AccuracyFaults      the same program, whose system calls named by the
+#                       variable ACCURACY_INJECT fail (tests/e2e/
+#                       fault_injection_startup.cpp)
 
 # Every Windows program of the build: no link time in the PE header (the same
 # commit gives the same bytes), and stripped in the optimised builds, which
@@ -62,3 +65,9 @@ target_link_libraries(Accuracy PRIVATE program strict_warnings no_build_paths)
 add_executable(AccuracyBrokenForm WIN32 app/main.cpp
   $<TARGET_OBJECTS:program_objects> $<TARGET_OBJECTS:broken_form_resources>)
 target_link_libraries(AccuracyBrokenForm PRIVATE toolkit strict_warnings no_build_paths)
+
+# Its own import table is patched before WinMain: the program's code is the
+# one that ships.
+add_executable(AccuracyFaults WIN32 app/main.cpp
+  tests/e2e/fault_injection.cpp tests/e2e/fault_injection_startup.cpp)
+target_link_libraries(AccuracyFaults PRIVATE program strict_warnings no_build_paths)

@@ -122,3 +122,24 @@ target_link_libraries(in_process_e2e PRIVATE program GTest::gtest strict_warning
 target_include_directories(in_process_e2e PRIVATE ${PROJECT_SOURCE_DIR})
 add_test(NAME in_process_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:in_process_e2e>)
 set_tests_properties(in_process_e2e PROPERTIES TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# System calls that fail: AccuracyFaults with one call failing by its import
+# table, at start-up (the fatal box, exit code 1) and while it runs; and a
+# paste while this test holds the clipboard.
+add_executable(fault_injection_e2e e2e/e2e_main.cpp e2e/fault_injection_test.cpp)
+target_link_libraries(fault_injection_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
+add_dependencies(fault_injection_e2e Accuracy AccuracyFaults)
+add_test(NAME fault_injection_e2e
+  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_e2e> ${E2E_ARGS}
+    --faults-exe=$<TARGET_FILE:AccuracyFaults>)
+set_tests_properties(fault_injection_e2e PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# A font that cannot be made at a density change, with the window in the
+# test's own process (Wine never sends WM_DPICHANGED).
+add_executable(fault_injection_in_process_e2e e2e/fault_injection.cpp e2e/fault_injection_in_process_test.cpp)
+target_link_libraries(fault_injection_in_process_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
+add_test(NAME fault_injection_in_process_e2e
+  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_in_process_e2e>)
+set_tests_properties(fault_injection_in_process_e2e PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)

@@ -28,10 +28,11 @@ public:
     }
 // NOLINTEND(bugprone-macro-parentheses)
 
-DECLARE_ERROR_CLASS(EOutOfMemory, Exception);  // an allocation failed
-DECLARE_ERROR_CLASS(EOSError, Exception);      // a system call failed; the message carries the system's text
-DECLARE_ERROR_CLASS(EResNotFound, Exception);  // a resource that the program needs is missing
-DECLARE_ERROR_CLASS(EReadError, Exception);    // a window description could not be read
+DECLARE_ERROR_CLASS(EOutOfMemory, Exception);     // an allocation failed
+DECLARE_ERROR_CLASS(EOSError, Exception);         // a system call failed; the message carries the system's text
+DECLARE_ERROR_CLASS(EResNotFound, Exception);     // a resource that the program needs is missing
+DECLARE_ERROR_CLASS(EReadError, Exception);       // a window description could not be read
+DECLARE_ERROR_CLASS(EOutOfResources, Exception);  // the system could not make a drawing object (a font)
 
 // Where the most recent error of the program (not of arithmetic) was raised.
 // Null until something was raised.

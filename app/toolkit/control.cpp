@@ -1,6 +1,8 @@
 #include "app/toolkit/control.h"
 
+#include "app/core/exception.h"
 #include "app/core/fp_environment.h"
+#include "app/core/utf_text.h"
 #include "app/toolkit/caught_faults.h"
 #include "app/toolkit/description/scaling.h"
 #include "app/toolkit/modal_scope.h"
@@ -27,17 +29,23 @@ std::u16string Control::Text() const {
 
 void Control::SetText(std::u16string_view text) { SetWindowTextW(handle_, AsWide(std::u16string(text).c_str())); }
 
-void Control::MakeFont() {
-    fontHandle_ = CreateFontW(font_.height, 0, 0, 0, font_.bold ? FW_BOLD : FW_NORMAL, FALSE, font_.underline, FALSE,
-                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_DONTCARE, AsWide(font_.face.c_str()));
+HFONT Control::MakeFont() const {
+    return CreateFontW(font_.height, 0, 0, 0, font_.bold ? FW_BOLD : FW_NORMAL, FALSE, font_.underline, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, AsWide(font_.face.c_str()));
+}
+
+void Control::RaiseFontNotCreated() const {
+    Raise(EOutOfResources("Error creating font " + Utf8FromUtf16(font_.face)));
 }
 
 void Control::Create(int density) {
     density_ = density;
     bounds_ = ScaleBounds(description_.bounds, density, ReferenceDensity);
     font_.height = ScaleValue(description_.font->height, density, ReferenceDensity);
-    MakeFont();
+    // Without its font the control would draw in the system's, unnoticed.
+    fontHandle_ = MakeFont();
+    if (!fontHandle_) RaiseFontNotCreated();
     {
         GuardedWindowCreation guard;
         handle_ =
@@ -58,12 +66,17 @@ void Control::ChangeDensity(int newDensity, int oldDensity) {
     bounds_ = ScaleBounds(bounds_, newDensity, oldDensity);
     font_.height = ScaleValue(font_.height, newDensity, oldDensity);
     density_ = newDensity;
-    const HFONT previous = fontHandle_;
-    MakeFont();
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
-    DeleteObject(previous);
+    // A font that cannot be made is reported once the control has its new
+    // place; the control keeps the font it has.
+    const HFONT font = MakeFont();
+    if (font) {
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        DeleteObject(fontHandle_);
+        fontHandle_ = font;
+    }
     MoveWindow(handle_, bounds_.left, bounds_.top, bounds_.width, bounds_.height, FALSE);
     Measure();
+    if (!font) RaiseFontNotCreated();
 }
 
 void Control::Resize(int width, int height) {

@@ -108,7 +108,10 @@ protected:
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void MakeFont();
+    // A font as font_ describes it; null when the system cannot make it.
+    HFONT MakeFont() const;
+    // EOutOfResources for font_, raised at the caller's site.
+    [[noreturn]] void RaiseFontNotCreated() const;
 
     ControlHost& host_;
     ControlDescription description_;

@@ -1,0 +1,97 @@
+// A font that cannot be made while the window runs: a density change makes
+// every control's font anew. Wine never sends WM_DPICHANGED, so the window
+// is built in this process, and CreateFontW fails through this program's
+// own import table (fault_injection.h). The fault goes to the reporter that
+// the application object installs as its fault box; here a recorder.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/fp_environment.h"
+#include "app/locale_formats.h"
+#include "app/toolkit/caught_faults.h"
+#include "fault_injection.h"
+#include "tests/plain_result_printer.h"
+#include "uMain/uMain.h"
+
+namespace {
+
+std::vector<std::string> reported;
+int failedFonts = 0;
+
+void RecordFault(const void*, const Exception& error) {
+    reported.push_back(std::string(error.ClassName()) + ": " + error.Message());
+}
+
+HFONT WINAPI FailingCreateFontW(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                                LPCWSTR) {
+    ++failedFonts;
+    return nullptr;
+}
+
+// CreateFontW fails while it lives.
+class FailingFonts {
+public:
+    FailingFonts()
+        : real_(fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "gdi32.dll", "CreateFontW",
+                                               reinterpret_cast<void*>(&FailingCreateFontW))) {}
+    ~FailingFonts() {
+        if (real_) fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "gdi32.dll", "CreateFontW", real_);
+    }
+    FailingFonts(const FailingFonts&) = delete;
+    FailingFonts& operator=(const FailingFonts&) = delete;
+    bool Set() const { return real_ != nullptr; }
+
+private:
+    void* real_;
+};
+
+HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
+
+TEST(FontFaultWhileRunningTest, IsReportedAndTheControlKeepsItsFont) {
+    auto form = std::make_unique<TForm1>();
+    const HWND window = form->Handle();
+    const HFONT label1Font = FontOf(form->Label1->Handle());
+    ASSERT_NE(label1Font, nullptr);
+    ASSERT_EQ(form->Label1->FontHandle(), label1Font);
+    const int density = form->PixelsPerInch();
+    const int other = density == 96 ? 144 : 96;
+
+    reported.clear();
+    SetFaultReporter(&RecordFault);
+    {
+        FailingFonts failing;
+        ASSERT_TRUE(failing.Set()) << "CreateFontW is not imported by name";
+        RECT proposed{};
+        GetWindowRect(window, &proposed);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&proposed));
+    }
+    SetFaultReporter(nullptr);
+
+    EXPECT_GE(failedFonts, 1) << "the failing CreateFontW was not called";
+    // One box: the change stops at the first control that cannot have its font.
+    EXPECT_EQ(reported, std::vector<std::string>{"EOutOfResources: Error creating font Tahoma"});
+    EXPECT_EQ(FontOf(form->Label1->Handle()), label1Font) << "Label1 keeps the font it had";
+    EXPECT_EQ(form->Label1->FontHandle(), label1Font);
+    EXPECT_NE(GetObjectType(label1Font), 0u) << "and that font still exists";
+
+    // The window goes on working: 4 and 5.
+    form->edReal->SetText(u"4");
+    form->edGot->SetText(u"5");
+    form->Button1Click(*form->Button1);
+    EXPECT_EQ(form->edR->Text(), u"25.0000");
+    EXPECT_EQ(form->edAbs->Text(), u"01.0000");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the program starts: its floating-point environment and number
+    // formats come before any window.
+    StartFloatingPointEnvironment();
+    ReadFormatSettings();
+    ::testing::InitGoogleTest(&argc, argv);
+    testing_support::PlainResultPrinter::Install();
+    return RUN_ALL_TESTS();
+}

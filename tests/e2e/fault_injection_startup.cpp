@@ -1,0 +1,104 @@
+// Linked into AccuracyFaults only: before WinMain runs, makes the system
+// calls named by ACCURACY_INJECT fail as the system would let them fail.
+//
+//   com         CoInitializeEx gives E_FAIL, OleInitialize E_OUTOFMEMORY
+//   font        CreateFontW gives no font
+//   control     CreateWindowExW makes no window of the class EDIT
+//   mainwindow  CreateWindowExW makes no window of the class TForm1
+//   shell       ShellExecuteW gives SE_ERR_FNF
+//
+// One word. A word it does not know, or an import the program does not
+// have, ends the process with code 97 before any window, so a test of a
+// seam that was never set cannot pass.
+#include <windows.h>
+
+#include <objbase.h>
+#include <ole2.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "fault_injection.h"
+
+namespace {
+
+using CreateWindowExWFunction = HWND(WINAPI*)(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int, HWND, HMENU,
+                                              HINSTANCE, LPVOID);
+CreateWindowExWFunction realCreateWindowExW = nullptr;
+const wchar_t* failedWindowClass = nullptr;
+
+HRESULT WINAPI FailingCoInitializeEx(LPVOID, DWORD) {
+    fault_injection::NoteInjected("CoInitializeEx");
+    return E_FAIL;
+}
+
+HRESULT WINAPI FailingOleInitialize(LPVOID) {
+    fault_injection::NoteInjected("OleInitialize");
+    return E_OUTOFMEMORY;
+}
+
+HFONT WINAPI FailingCreateFontW(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                                LPCWSTR) {
+    fault_injection::NoteInjected("CreateFontW");
+    return nullptr;
+}
+
+HWND WINAPI SelectivelyFailingCreateWindowExW(DWORD extendedStyle, LPCWSTR windowClass, LPCWSTR name, DWORD style,
+                                              int x, int y, int width, int height, HWND parent, HMENU menu,
+                                              HINSTANCE instance, LPVOID parameter) {
+    // A class may be given as an atom, which is never one of ours by name.
+    if (!IS_INTRESOURCE(windowClass) && _wcsicmp(windowClass, failedWindowClass) == 0) {
+        fault_injection::NoteInjected("CreateWindowExW");
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return realCreateWindowExW(extendedStyle, windowClass, name, style, x, y, width, height, parent, menu, instance,
+                               parameter);
+}
+
+HINSTANCE WINAPI FailingShellExecuteW(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+    fault_injection::NoteInjected("ShellExecuteW");
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
+}
+
+void Replace(const char* dll, const char* function, void* replacement, void** previous = nullptr) {
+    void* const was = fault_injection::ReplaceImport(GetModuleHandleW(nullptr), dll, function, replacement);
+    if (!was) ExitProcess(97);
+    if (previous) *previous = was;
+}
+
+template <class Function>
+void* Address(Function function) {
+    return reinterpret_cast<void*>(function);
+}
+
+void Inject(const std::wstring& word) {
+    if (word == L"com") {
+        Replace("ole32.dll", "CoInitializeEx", Address(&FailingCoInitializeEx));
+        Replace("ole32.dll", "OleInitialize", Address(&FailingOleInitialize));
+    } else if (word == L"font") {
+        Replace("gdi32.dll", "CreateFontW", Address(&FailingCreateFontW));
+    } else if (word == L"control" || word == L"mainwindow") {
+        failedWindowClass = word == L"control" ? L"EDIT" : L"TForm1";
+        void* real = nullptr;
+        Replace("user32.dll", "CreateWindowExW", Address(&SelectivelyFailingCreateWindowExW), &real);
+        realCreateWindowExW = reinterpret_cast<CreateWindowExWFunction>(real);
+    } else if (word == L"shell") {
+        Replace("shell32.dll", "ShellExecuteW", Address(&FailingShellExecuteW));
+    } else {
+        ExitProcess(97);
+    }
+}
+
+// Runs among the static initialisers, before WinMain.
+[[maybe_unused]] const bool injected = [] {
+    wchar_t value[32];
+    const DWORD length = GetEnvironmentVariableW(L"ACCURACY_INJECT", value, 32);
+    if (length == 0) return false;
+    if (length >= 32) ExitProcess(97);
+    Inject(std::wstring(value, length));
+    return true;
+}();
+
+}  // namespace
