@@ -66,6 +66,47 @@ const TextCorpus& TypicalTexts() {
     return corpus;
 }
 
+const TextCorpus& VariedTexts() {
+    static const TextCorpus corpus = [] {
+        std::vector<std::u16string> texts;
+        std::uint64_t state = 20270106;
+        auto next = [&](std::uint64_t n) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return (state >> 33) % n;
+        };
+        auto digits = [&](std::uint64_t count) {
+            std::string d;
+            for (std::uint64_t i = 0; i < count; ++i) d += static_cast<char>('0' + next(10));
+            return d;
+        };
+        while (texts.size() < 2000) {
+            std::string text;
+            switch (next(8)) {
+            case 0: text = std::to_string(next(100000)); break;                      // integers
+            case 1: text = digits(1 + next(4)) + "." + digits(1 + next(4)); break;   // short decimals
+            case 2: text = digits(1 + next(3)) + "." + digits(8 + next(12)); break;  // many fraction digits
+            case 3: text = "0.000" + digits(1 + next(8)); break;                     // leading zeros
+            case 4:
+                text = digits(1) + "." + digits(next(6)) + (next(2) ? "e" : "E") +  // exponents
+                       (next(2) ? "-" : "") + std::to_string(next(30));
+                break;
+            case 5: text = std::string(next(4), '0') + digits(1 + next(6)) + "." + digits(next(3)); break;
+            case 6: {
+                char printed[48];  // as a program prints a double, 17 digits
+                std::snprintf(printed, sizeof printed, "%.17g", static_cast<double>(next(1000000)) / (1 + next(999)));
+                text = printed;
+                break;
+            }
+            default: text = digits(1 + next(2)) + "." + digits(2 + next(3)) + "E+" + std::to_string(next(10)); break;
+            }
+            if (next(5) == 0) text = "-" + text;
+            if (text.size() <= 40) texts.push_back(Widen(text));
+        }
+        return MakeCorpus(texts);
+    }();
+    return corpus;
+}
+
 const TextCorpus& LongText(std::size_t length) {
     static std::map<std::size_t, TextCorpus> texts;
     auto found = texts.find(length);
@@ -140,6 +181,20 @@ std::string CheckTypicalTexts() {
         const Extended theirs = std::strtold(corpus.narrow[i].c_str(), &end);
         if (ParseDecimalText(corpus.wide[i], ours) != 0 || *end != 0 || !SameBits(ours, theirs))
             return "typical text \"" + corpus.narrow[i] + "\" reads differently";
+    }
+    return {};
+}
+
+std::string CheckVariedTexts() {
+    const TextCorpus& corpus = VariedTexts();
+    for (std::size_t i = 0; i < corpus.wide.size(); ++i) {
+        Extended ours = 0;
+        char* end = nullptr;
+        const Extended theirs = std::strtold(corpus.narrow[i].c_str(), &end);
+        // More than 19 digits round more than once: close, not always the same bits.
+        if (ParseDecimalText(corpus.wide[i], ours) != 0 || *end != 0 ||
+            std::fabs(ours - theirs) > 1e-17L * std::fabs(theirs))
+            return "varied text \"" + corpus.narrow[i] + "\" reads differently";
     }
     return {};
 }

@@ -22,6 +22,13 @@ struct TextCorpus {
 // with a single rounding by both readers, so the values must be equal.
 const TextCorpus& TypicalTexts();
 
+// Numeric strings as people and programs write them, 1 to 40 characters: a
+// fixed pseudo-random mix of integers, decimals with few and many fraction
+// digits, leading zeros, signs, exponents of either case and sign, and
+// printf-like "%.17g" texts. Both readers accept all; where the digits are
+// exact and the scale within ±27 the values are the same bits.
+const TextCorpus& VariedTexts();
+
 // The lengths of the long-text series.
 inline constexpr std::size_t LongLengths[] = {10, 100, 1000, 4000, 10000};
 
@@ -60,6 +67,7 @@ PressTexts Press(const PressCase& press);
 // The checks, run once before timing (not under callgrind, whose x87 emulation
 // computes in double precision). Each returns an empty string or what failed.
 std::string CheckTypicalTexts();
+std::string CheckVariedTexts();
 std::string CheckLongText(std::size_t length);
 std::string CheckFormatCases(FormatGroup group);
 std::string CheckPressCases();

@@ -68,6 +68,8 @@ std::vector<Case> Cases() {
     std::vector<Case> cases = {
         {"parse-ours-typical", [] { ParseOurs(TypicalTexts()); }, TypicalTexts().wide.size()},
         {"parse-strtold-typical", [] { ParseStrtold(TypicalTexts()); }, TypicalTexts().wide.size()},
+        {"parse-ours-varied", [] { ParseOurs(VariedTexts()); }, VariedTexts().wide.size()},
+        {"parse-strtold-varied", [] { ParseStrtold(VariedTexts()); }, VariedTexts().wide.size()},
     };
     for (std::size_t length : LongLengths) {
         const std::string suffix = "-long-" + std::to_string(length);

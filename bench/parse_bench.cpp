@@ -1,5 +1,5 @@
 // ParseDecimalText against glibc's strtold on the same texts: the typical
-// field texts, and single long texts of 10 to 10,000 characters.
+// field texts, a varied corpus of numeric strings, and single long texts of 10 to 10,000 characters.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -53,6 +53,16 @@ void BM_ParseTypical_Strtold(benchmark::State& state) {
     if (Checked(state, failure)) ParseStrtold(state, TypicalTexts());
 }
 
+void BM_ParseVaried_Ours(benchmark::State& state) {
+    static const std::string failure = CheckVariedTexts();
+    if (Checked(state, failure)) ParseOurs(state, VariedTexts());
+}
+
+void BM_ParseVaried_Strtold(benchmark::State& state) {
+    static const std::string failure = CheckVariedTexts();
+    if (Checked(state, failure)) ParseStrtold(state, VariedTexts());
+}
+
 void BM_ParseLong_Ours(benchmark::State& state) {
     const auto length = static_cast<std::size_t>(state.range(0));
     if (Checked(state, CheckLongText(length))) ParseOurs(state, LongText(length));
@@ -71,5 +81,7 @@ void LongLengthArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ParseTypical_Ours);
 BENCHMARK(BM_ParseTypical_Strtold);
+BENCHMARK(BM_ParseVaried_Ours);
+BENCHMARK(BM_ParseVaried_Strtold);
 BENCHMARK(BM_ParseLong_Ours)->Apply(LongLengthArgs);
 BENCHMARK(BM_ParseLong_Strtold)->Apply(LongLengthArgs);

@@ -71,7 +71,9 @@ def rows(times, counts):
                    max(cv, times[peer][2]) if peer else cv)
 
     out = [row("parse, typical corpus", "text", "BM_ParseTypical_Ours", "BM_ParseTypical_Strtold", "texts",
-               "parse-ours-typical", "parse-strtold-typical")]
+               "parse-ours-typical", "parse-strtold-typical"),
+           row("parse, varied corpus", "text", "BM_ParseVaried_Ours", "BM_ParseVaried_Strtold", "texts",
+               "parse-ours-varied", "parse-strtold-varied")]
     for n in LONG_LENGTHS:
         out.append(row("parse, %d characters" % n, "text", "BM_ParseLong_Ours/%d" % n,
                        "BM_ParseLong_Strtold/%d" % n, "texts", "parse-ours-long-%d" % n,
@@ -109,6 +111,7 @@ def table(all_rows):
 def targets(all_rows):
     by = {r.what: r for r in all_rows}
     typical = by["parse, typical corpus"]
+    varied = by["parse, varied corpus"]
     # The cost of each added character, between consecutive lengths that
     # are all significant digits (the first 19 digits take a faster path).
     t = {n: by["parse, %d characters" % n].ours for n in LONG_LENGTHS}
@@ -124,13 +127,15 @@ def targets(all_rows):
     return "\n".join([
         "- parse, typical corpus at least 3x faster than strtold: %.2fx, %s"
         % (typical.peer / typical.ours, verdict(typical.peer / typical.ours >= 3)),
+        "- parse, varied corpus at least 3x faster than strtold: %.2fx, %s"
+        % (varied.peer / varied.ours, verdict(varied.peer / varied.ours >= 3)),
         "- parse linear in length: each added digit costs %.1f ns from 100 to 1,000 characters and %.1f ns "
         "from 1,000 to 4,000 (within %.2fx), %s; each of the 6,000 leading zeros of the 10,000 text %.1f ns"
         % (marginal[0], marginal[1], spread, verdict(spread <= 1.25), zeros),
         "- format at least 3x faster than snprintf: "
         + ", ".join("%s %.2fx %s" % (g, r.peer / r.ours, verdict(r.peer / r.ours >= 3))
                     for g, r in zip(FORMAT_GROUPS, formats)),
-        "- one press under 1 microsecond: %.0f ns, %s" % (press, verdict(press < 1000)),
+        "- one press under 200 ns: %.0f ns, %s" % (press, verdict(press < 200)),
     ])
 
 

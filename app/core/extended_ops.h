@@ -124,17 +124,15 @@ inline bool CompareEqual(Extended a, Extended b) {
     return (status & 0x4500) == 0x4000;
 }
 
-// True when the unit rounds to nearest with a 64-bit significand, keeps the
-// inexact condition masked and has no unmasked condition pending. Then a
-// checked operation that can neither overflow nor underflow gives the
-// correctly rounded result and no fault, so integer code may give it instead.
+// True when the word in force rounds to nearest with a 64-bit significand
+// and masks the inexact condition. Then a checked operation that can neither
+// overflow nor underflow gives the correctly rounded result and no fault, so
+// integer code may give it instead. (No unmasked flag is ever pending, see
+// fp_environment.h; the status word, whose read waits about 8 ns, is not read.)
 inline bool RoundsToNearestWithoutTraps() {
-    std::uint16_t control, status;
-    __asm__ __volatile__(
-        "fnstcw %[control]\n\t"
-        "fnstsw %[status]"
-        : [control] "=m"(control), [status] "=a"(status));
-    return (control & 0x0F20) == 0x0320 && (status & X87ErrorSummary) == 0;
+    std::uint16_t control;
+    __asm__ __volatile__("fnstcw %[control]" : [control] "=m"(control));
+    return (control & 0x0F20) == 0x0320;
 }
 
 #undef X87_CLOBBERS

@@ -43,7 +43,7 @@ private:
 
     bool exact_ = true;
     std::uint64_t small_ = 0;
-    Extended value_ = 0;
+    Extended value_ = ExtendedFromBits(0, 0);  // zero bits without an x87 load
 };
 
 // Writes the ten bytes in place: no round trip of the value through the unit.
@@ -71,7 +71,7 @@ Extended ScaleByPowerOfTen(Extended value, std::int32_t scale) {
 }
 
 std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended& value) {
-    value = 0.0L;
+    StoreBits(value, 0, 0);  // +0, by integer stores: the fast path never touches the unit
     if (text == nullptr) return 1;
 
     std::size_t i = 0;
