@@ -14,6 +14,8 @@ constexpr std::int32_t ScaleLimit = 5120;  // 32 * 16 * 10: beyond the tables
 // of any length stays exact in sign and in which side of the limits it lies.
 constexpr std::int64_t ExponentCap = std::int64_t{1} << 52;
 
+// The zero code unit that ends a text is no digit: a run of digits needs no
+// other test than the length.
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The digit value V. While the digits read so far stay below 2^64 every step
@@ -82,6 +84,9 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
         return static_cast<std::int32_t>(i + 1);
     };
 
+    // Read first, so that its latency hides behind the digits; the word
+    // changes only by a fault, which ends the reading.
+    const bool nearest = RoundsToNearestWithoutTraps();
     DigitAccumulator digits;
     while (!atEnd() && text[i] == u' ') ++i;
     bool negative = false;
@@ -93,10 +98,10 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
 
     std::int64_t fractionDigits = 0;
     std::int64_t exponent = 0;
-    for (; !atEnd() && IsDigit(text[i]); ++i) digits.Add(text[i] - u'0');
+    for (; i < length && IsDigit(text[i]); ++i) digits.Add(text[i] - u'0');
 
     if (!atEnd() && text[i] == u'.') {
-        for (++i; !atEnd() && IsDigit(text[i]); ++i) {
+        for (++i; i < length && IsDigit(text[i]); ++i) {
             digits.Add(text[i] - u'0');
             ++fractionDigits;
         }
@@ -110,7 +115,7 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
             ++i;
         }
         if (atEnd() || !IsDigit(text[i])) return stopHere(digits);
-        for (; !atEnd() && IsDigit(text[i]); ++i) {
+        for (; i < length && IsDigit(text[i]); ++i) {
             if (exponent < ExponentCap) exponent = exponent * 10 + (text[i] - u'0');
         }
         if (exponentNegative) exponent = -exponent;
@@ -124,8 +129,7 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
     if (scale < -ScaleLimit) scale = -ScaleLimit;
 
     // One rounding, as the steps round it, done in integers (power_tables.h).
-    if (digits.Exact() && scale >= -exact_scaling::Limit && scale <= exact_scaling::Limit &&
-        RoundsToNearestWithoutTraps()) {
+    if (nearest && digits.Exact() && scale >= -exact_scaling::Limit && scale <= exact_scaling::Limit) {
         const std::uint16_t sign = negative ? 0x8000 : 0;
         if (digits.Small() == 0) {
             StoreBits(value, sign, 0);
