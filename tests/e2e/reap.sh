@@ -32,7 +32,7 @@ run_once() {
   shift
   E2E_RUN_MARK=$mark "$@" >"$output" 2>&1 &
   pid=$!
-  tail -n +1 -f --pid="$pid" "$output"
+  tail -n +1 -f -s 0.2 --pid="$pid" "$output"
   wait "$pid"
   status=$?
   reap "$mark"
