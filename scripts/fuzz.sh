@@ -27,7 +27,9 @@ cmake --build "$build" --target fuzzers -j"$(nproc)"
 mkdir -p "$build/findings"
 # target, its seed folder, its largest input: a text may pass 4932 digits,
 # which overflows while the digits accumulate; a picture input is 10 or 11 bytes.
-targets=("parse_fuzz parse 8192" "picture_fuzz picture 11")
+# The differential targets (fast code against the reference steps) share the
+# seeds; their texts stay short, where the fast paths are.
+targets=("parse_fuzz parse 8192" "picture_fuzz picture 11" "reader_diff_fuzz parse 256" "picture_diff_fuzz picture 11")
 summary=()
 failed=0
 for entry in "${targets[@]}"; do

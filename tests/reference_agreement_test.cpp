@@ -47,10 +47,13 @@ std::string Describe(const Outcome& o) {
 
 // Natively every text of up to six characters (36 million); under Wine,
 // where each x87 step is emulated, up to four.
+// The random samples are a tenth as large there.
 #ifdef _WIN32
 constexpr int SweepLength = 4;
+constexpr int Samples = 10;
 #else
 constexpr int SweepLength = 6;
+constexpr int Samples = 100;
 #endif
 
 TEST(ReferenceAgreement, EveryShortTextReadsAsTheStepsReadIt) {
@@ -87,7 +90,7 @@ TEST(ReferenceAgreement, EveryShortTextReadsAsTheStepsReadIt) {
 TEST(ReferenceAgreement, RandomTextsReadAsTheStepsReadThem) {
     std::mt19937_64 random(20270103);
     const char* pieces[] = {"", "-", "+", " ", "  -"};
-    for (int n = 0; n < 300000; ++n) {
+    for (int n = 0; n < 3000 * Samples; ++n) {
         std::string text = pieces[random() % 5];
         const int digitCount = static_cast<int>(random() % 26);
         const int leadingZeros = random() % 4 == 0 ? static_cast<int>(random() % 30) : 0;
@@ -132,7 +135,7 @@ TEST(ReferenceAgreement, RandomTextsReadAsTheStepsReadThem) {
 
 TEST(ReferenceAgreement, RandomPatternsGiveTheStepsTexts) {
     std::mt19937_64 random(20270104);
-    for (int n = 0; n < 200000; ++n) {
+    for (int n = 0; n < 2000 * Samples; ++n) {
         std::uint64_t significand = random();
         if (n % 7 != 0) significand |= 0x8000000000000000ull;
         std::uint16_t signExponent = static_cast<std::uint16_t>(random());
@@ -146,7 +149,7 @@ TEST(ReferenceAgreement, RandomPatternsGiveTheStepsTexts) {
 // Values next to the roundings: decimals with four places and a half, read.
 TEST(ReferenceAgreement, HalvesAndCarriesGiveTheStepsTexts) {
     std::mt19937_64 random(20270105);
-    for (int n = 0; n < 100000; ++n) {
+    for (int n = 0; n < 1000 * Samples; ++n) {
         std::string text = std::to_string(random() % 100000000000ull);
         text.insert(text.size() > 4 ? text.size() - 4 : 0, ".");
         text += random() % 2 ? "5" : "49999999999999999999";
