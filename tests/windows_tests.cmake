@@ -91,7 +91,7 @@ set_tests_properties(accuracy_dpi144_e2e PROPERTIES
 
 # The window built in the test's own process, to deliver WM_DPICHANGED,
 # which Wine never sends; run at 96 dpi and again in the 144 dpi prefix.
-add_executable(form_dpi_e2e e2e/form_dpi_test.cpp)
+add_executable(form_dpi_e2e e2e/in_process_main.cpp e2e/form_dpi_test.cpp)
 target_link_libraries(form_dpi_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
 add_test(NAME form_dpi_e2e_96
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
@@ -117,7 +117,7 @@ endforeach()
 # the user's decimal separator can be changed and the fallback box's font
 # asked for: Wine does not show one process another's change of regional
 # settings. The test puts the separator back when it ends.
-add_executable(in_process_e2e e2e/in_process_test.cpp)
+add_executable(in_process_e2e e2e/in_process_main.cpp e2e/in_process_test.cpp)
 target_link_libraries(in_process_e2e PRIVATE program GTest::gtest strict_warnings)
 target_include_directories(in_process_e2e PRIVATE ${PROJECT_SOURCE_DIR})
 add_test(NAME in_process_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:in_process_e2e>)
@@ -137,7 +137,8 @@ set_tests_properties(fault_injection_e2e PROPERTIES
 
 # A font that cannot be made at a density change, with the window in the
 # test's own process (Wine never sends WM_DPICHANGED).
-add_executable(fault_injection_in_process_e2e e2e/fault_injection.cpp e2e/fault_injection_in_process_test.cpp)
+add_executable(fault_injection_in_process_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp
+  e2e/fault_injection_in_process_test.cpp)
 target_link_libraries(fault_injection_in_process_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
 add_test(NAME fault_injection_in_process_e2e
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_in_process_e2e>)

@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/fp_environment.h"
-#include "app/locale_formats.h"
 #include "app/toolkit/caught_faults.h"
 #include "fault_injection.h"
-#include "tests/plain_result_printer.h"
 #include "uMain/uMain.h"
 
 namespace {
@@ -85,13 +82,3 @@ TEST(FontFaultWhileRunningTest, IsReportedAndTheControlKeepsItsFont) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // As the program starts: its floating-point environment and number
-    // formats come before any window.
-    StartFloatingPointEnvironment();
-    ReadFormatSettings();
-    ::testing::InitGoogleTest(&argc, argv);
-    testing_support::PlainResultPrinter::Install();
-    return RUN_ALL_TESTS();
-}

@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/core/fp_environment.h"
-#include "app/locale_formats.h"
 #include "layout_oracle.h"
-#include "tests/plain_result_printer.h"
 #include "uMain/uMain.h"
 
 namespace e2e {
@@ -94,13 +91,3 @@ TEST(FormDpiTest, FollowsWmDpiChangedThereAndBack) {
 
 }  // namespace
 }  // namespace e2e
-
-int main(int argc, char** argv) {
-    // As the program starts: its floating-point environment and number
-    // formats come before any window.
-    StartFloatingPointEnvironment();
-    ReadFormatSettings();
-    ::testing::InitGoogleTest(&argc, argv);
-    testing_support::PlainResultPrinter::Install();
-    return RUN_ALL_TESTS();
-}

@@ -8,11 +8,8 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/core/fp_environment.h"
-#include "app/locale_formats.h"
 #include "app/toolkit/own_message_dialog.h"
 #include "numtext/core/format_settings.h"
-#include "tests/plain_result_printer.h"
 #include "uMain/uMain.h"
 
 namespace {
@@ -89,13 +86,3 @@ TEST(InProcess, TheFallbackBoxAsksForItsFontAsTheSystemKnowsIt) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // As the program starts: its floating-point environment and number
-    // formats come before any window.
-    StartFloatingPointEnvironment();
-    ReadFormatSettings();
-    ::testing::InitGoogleTest(&argc, argv);
-    testing_support::PlainResultPrinter::Install();
-    return RUN_ALL_TESTS();
-}
