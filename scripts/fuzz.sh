@@ -49,7 +49,7 @@ for entry in "${targets[@]}"; do
     failed=1
     echo "$name FAILED (exit $status); log: $log" >&2
   fi
-  summary+=("$(printf '%-14s %6s s %14s executions%s' "$name" "$seconds" "${executions:-?}" \
+  summary+=("$(printf '%-18s %6s s %14s executions%s' "$name" "$seconds" "${executions:-?}" \
     "$([ "$status" -eq 0 ] || echo ', FAILED')")")
 done
 
