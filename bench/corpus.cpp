@@ -93,13 +93,14 @@ const TextCorpus& VariedTexts() {
             case 5: text = std::string(next(4), '0') + digits(1 + next(6)) + "." + digits(next(3)); break;
             case 6: {
                 char printed[48];  // as a program prints a double, 17 digits
-                std::snprintf(printed, sizeof printed, "%.17g", static_cast<double>(next(1000000)) / (1 + next(999)));
+                std::snprintf(printed, sizeof printed, "%.17g",
+                              static_cast<double>(next(1000000)) / static_cast<double>(1 + next(999)));
                 text = printed;
                 break;
             }
             default: text = digits(1 + next(2)) + "." + digits(2 + next(3)) + "E+" + std::to_string(next(10)); break;
             }
-            if (next(5) == 0) text = "-" + text;
+            if (next(5) == 0) text.insert(0, "-");
             if (text.size() <= 40) texts.push_back(Widen(text));
         }
         return MakeCorpus(texts);

@@ -54,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const std::u16string picture = FormatPicture(value, ResultPicture, separator);
         const std::u16string stepsPicture = reference::FormatPicture(value, separator);
         if (picture != stepsPicture)
-            Fail("%s: picture fast \"%s\", steps \"%s\"", Describe(value).text, Narrow(picture).c_str(),
+            Fail(R"(%s: picture fast "%s", steps "%s")", Describe(value).text, Narrow(picture).c_str(),
                  Narrow(stepsPicture).c_str());
         const std::u16string general = FormatGeneral(value, separator);
         const std::u16string stepsGeneral = reference::FormatGeneral(value, separator);
         if (general != stepsGeneral)
-            Fail("%s: general fast \"%s\", steps \"%s\"", Describe(value).text, Narrow(general).c_str(),
+            Fail(R"(%s: general fast "%s", steps "%s")", Describe(value).text, Narrow(general).c_str(),
                  Narrow(stepsGeneral).c_str());
         CheckSameForm(value, 18, 4);
         CheckSameForm(value, 15, NoDecimalsLimit);

@@ -138,7 +138,7 @@ TEST(ReferenceAgreement, RandomPatternsGiveTheStepsTexts) {
     for (int n = 0; n < 2000 * Samples; ++n) {
         std::uint64_t significand = random();
         if (n % 7 != 0) significand |= 0x8000000000000000ull;
-        std::uint16_t signExponent = static_cast<std::uint16_t>(random());
+        auto signExponent = static_cast<std::uint16_t>(random());
         // Mostly the picture's own range, where its fast path works.
         if (n % 4 != 0)
             signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 30 + random() % 200));

@@ -48,7 +48,7 @@ TEST(Vectors, PictureAndGeneralTexts) {
         Extended value;
         ASSERT_TRUE(vectors::DecodeBits(fields[0], value)) << fields[0];
         ASSERT_EQ(1u, fields[1].size()) << fields[0];
-        const char16_t separator = static_cast<char16_t>(fields[1][0]);
+        const auto separator = static_cast<char16_t>(fields[1][0]);
         EXPECT_EQ(fields[2], vectors::EncodeText(FormatPicture(value, ResultPicture, separator))) << fields[0];
         EXPECT_EQ(fields[3], vectors::EncodeText(FormatGeneral(value, separator))) << fields[0];
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<std::u16string> ReaderTexts() {
     std::vector<std::u16string> texts = {
@@ -126,15 +126,15 @@ std::vector<std::u16string> ReaderTexts() {
         u"12345678901234567890123x",
     };
     // A zero code unit ends the text.
-    texts.push_back(std::u16string(u"12\0x", 4));
+    texts.emplace_back(std::u16string(u"12\0x", 4));
     // A point, 199 zeros, a 1 and e0.
-    texts.push_back(u"." + std::u16string(199, u'0') + u"1e0");
+    texts.emplace_back(u"." + std::u16string(199, u'0') + u"1e0");
     // Digits that overflow while they accumulate, and the largest that do not.
-    texts.push_back(u"1." + std::u16string(4935, u'0'));
-    texts.push_back(u"1" + std::u16string(4932, u'0'));
-    texts.push_back(u"2" + std::u16string(4932, u'0'));
-    texts.push_back(u"1e5119");
-    texts.push_back(u"-2e4932");
+    texts.emplace_back(u"1." + std::u16string(4935, u'0'));
+    texts.emplace_back(u"1" + std::u16string(4932, u'0'));
+    texts.emplace_back(u"2" + std::u16string(4932, u'0'));
+    texts.emplace_back(u"1e5119");
+    texts.emplace_back(u"-2e4932");
 
     // A fixed sample: up to 25 digits, a point anywhere, exponents near the
     // exact range and far beyond it.
@@ -152,7 +152,7 @@ std::vector<std::u16string> ReaderTexts() {
         case 2: text += "E" + std::to_string(static_cast<int>(random() % 10001) - 5000); break;
         default: text += "e+" + std::to_string(random() % 40); break;
         }
-        texts.push_back(Widen(text));
+        texts.emplace_back(Widen(text));
     }
     return texts;
 }
@@ -243,7 +243,7 @@ std::vector<Extended> PictureValues() {
     for (int n = 0; n < 300; ++n) {
         // Exponents around the picture's range, and any pattern at all.
         const std::uint64_t significand = random() | (n % 5 == 0 ? 0 : 0x8000000000000000ull);
-        std::uint16_t signExponent = static_cast<std::uint16_t>(random());
+        auto signExponent = static_cast<std::uint16_t>(random());
         if (n % 3 != 2)
             signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 24 + random() % 110));
         values.push_back(ExtendedFromBits(signExponent, significand));

@@ -141,32 +141,35 @@ Eighteen EighteenDigits(const ExtendedBits& bits) {
     return EighteenBySteps(bits);
 }
 
-// m / 10^places, halves up, for places 1..18: constant divisors.
+// m / Power, halves up; a constant divisor becomes a multiplication.
+template <std::uint64_t Power>
+std::uint64_t RoundedBy(std::uint64_t m) {
+    return (m + Power / 2) / Power;
+}
+
+// m / 10^places, halves up, for places 1..18.
 std::uint64_t RoundedDivision(std::uint64_t m, int places) {
     switch (places) {
-#define ROUNDED_CASE(n, power) \
-    case n: return (m + power / 2) / power;
-        ROUNDED_CASE(1, 10ull)
-        ROUNDED_CASE(2, 100ull)
-        ROUNDED_CASE(3, 1000ull)
-        ROUNDED_CASE(4, 10000ull)
-        ROUNDED_CASE(5, 100000ull)
-        ROUNDED_CASE(6, 1000000ull)
-        ROUNDED_CASE(7, 10000000ull)
-        ROUNDED_CASE(8, 100000000ull)
-        ROUNDED_CASE(9, 1000000000ull)
-        ROUNDED_CASE(10, 10000000000ull)
-        ROUNDED_CASE(11, 100000000000ull)
-        ROUNDED_CASE(12, 1000000000000ull)
-        ROUNDED_CASE(13, 10000000000000ull)
-        ROUNDED_CASE(14, 100000000000000ull)
-        ROUNDED_CASE(15, 1000000000000000ull)
-        ROUNDED_CASE(16, 10000000000000000ull)
-        ROUNDED_CASE(17, 100000000000000000ull)
-        ROUNDED_CASE(18, 1000000000000000000ull)
-#undef ROUNDED_CASE
+    case 1: return RoundedBy<10ull>(m);
+    case 2: return RoundedBy<100ull>(m);
+    case 3: return RoundedBy<1000ull>(m);
+    case 4: return RoundedBy<10000ull>(m);
+    case 5: return RoundedBy<100000ull>(m);
+    case 6: return RoundedBy<1000000ull>(m);
+    case 7: return RoundedBy<10000000ull>(m);
+    case 8: return RoundedBy<100000000ull>(m);
+    case 9: return RoundedBy<1000000000ull>(m);
+    case 10: return RoundedBy<10000000000ull>(m);
+    case 11: return RoundedBy<100000000000ull>(m);
+    case 12: return RoundedBy<1000000000000ull>(m);
+    case 13: return RoundedBy<10000000000000ull>(m);
+    case 14: return RoundedBy<100000000000000ull>(m);
+    case 15: return RoundedBy<1000000000000000ull>(m);
+    case 16: return RoundedBy<10000000000000000ull>(m);
+    case 17: return RoundedBy<100000000000000000ull>(m);
+    case 18: return RoundedBy<1000000000000000000ull>(m);
+    default: return m;
     }
-    return m;
 }
 
 constexpr char TwoDigits[] =
@@ -273,7 +276,7 @@ std::u16string FormatPicture(Extended value, std::u16string_view picture, char16
         begin = end - 7;
         std::copy(Zero, Zero + 7, begin);
         begin[2] = separator;
-        return std::u16string(begin, end);
+        return {begin, end};
     }
     if (kept >= SignificantDigits) {
         // All eighteen digits stand, then zeros: exponent is 14 to 18.
@@ -285,15 +288,15 @@ std::u16string FormatPicture(Extended value, std::u16string_view picture, char16
         *--begin = separator;
         for (int i = e.exponent - 1; i >= 0; --i) *--begin = digits[i];
         if (negative) *--begin = u'-';
-        return std::u16string(begin, end);
+        return {begin, end};
     }
     const std::uint64_t r = RoundedDivision(e.m, SignificantDigits - kept);
-    const unsigned fraction = static_cast<unsigned>(r % 10000);
+    const auto fraction = static_cast<unsigned>(r % 10000);
     begin = WriteDigits(end, fraction, Decimals);
     *--begin = separator;
     begin = WriteDigits(begin, r / 10000, 2);
     if (negative && r != 0) *--begin = u'-';
-    return std::u16string(begin, end);
+    return {begin, end};
 }
 
 std::u16string FormatGeneral(Extended value, char16_t separator) {
@@ -336,7 +339,7 @@ std::u16string FormatGeneral(Extended value, char16_t separator) {
     char16_t* const powerEnd = buffer + 32;
     char16_t* const powerBegin = WriteDigits(powerEnd, static_cast<unsigned>(power), 1);
     p = std::copy(powerBegin, powerEnd, p);
-    return std::u16string(buffer, p);
+    return {buffer, p};
 }
 
 std::u16string FormatPicture(Extended value, std::u16string_view picture) {
