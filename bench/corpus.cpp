@@ -100,8 +100,9 @@ const TextCorpus& VariedTexts() {
             }
             default: text = digits(1 + next(2)) + "." + digits(2 + next(3)) + "E+" + std::to_string(next(10)); break;
             }
-            if (next(5) == 0) text.insert(0, "-");
-            if (text.size() <= 40) texts.push_back(Widen(text));
+            std::string written = next(5) == 0 ? "-" : "";  // a fifth negative
+            written += text;
+            if (written.size() <= 40) texts.push_back(Widen(written));
         }
         return MakeCorpus(texts);
     }();
