@@ -27,24 +27,4 @@ cmake -S "$root" --preset windows-release -B "$build/windows-release"
 cmake --build "$build/windows-release" -j"$jobs"
 
 echo "== Windows tests under Wine"
-# shellcheck source=wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
-wine_i386_ready
-wine_display_start
-trap 'wine_prefix_destroy; wine_display_stop' EXIT
-wine_prefix_create
-# No test is run again as a whole: a failure fails the run. Only a crash of
-# qemu's emulation itself ("qemu: uncaught target signal N") makes
-# tests/e2e/reap.sh run that test program once more; each such retry is
-# listed here at the end.
-export E2E_RETRY_LOG="$build/windows-release/e2e-retries.log"
-: >"$E2E_RETRY_LOG"
-status=0
-ctest --preset windows-release --test-dir "$build/windows-release" || status=$?
-if [ -s "$E2E_RETRY_LOG" ]; then
-  echo "== retries ($(wc -l <"$E2E_RETRY_LOG")), each for a crash of the emulator:"
-  cat "$E2E_RETRY_LOG"
-else
-  echo "== retries: none"
-fi
-exit "$status"
+exec bash "$root/scripts/windows-tests.sh"
