@@ -119,11 +119,13 @@ void Application::HandleOneMessage(MSG& message) {
         terminated_ = true;
         return;
     }
+    // Input held while a box was open comes back already translated.
+    const bool replayed = ModalScope::TakeReplay(message);
     CatchFaults(this, 0, [&] {
         if (std::any_of(forms_.begin(), forms_.end(),
                         [&](const auto& form) { return form->PreTranslateMessage(message); }))
             return 0;
-        if (!ModalScope::WasTranslated(message)) TranslateMessage(&message);
+        if (!replayed) TranslateMessage(&message);
         DispatchMessageW(&message);
         return 0;
     });

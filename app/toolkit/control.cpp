@@ -138,6 +138,16 @@ LRESULT CALLBACK Control::Procedure(HWND window, UINT message, WPARAM wParam, LP
         control->handle_ = nullptr;
         return CallWindowProcW(system, window, message, wParam, lParam);
     }
+    // A replay that a box's loop dispatched (a box opened again before it
+    // was taken): its input is held once more.
+    if (message == ModalScope::ReplayMessage) {
+        MSG replay{window, message, wParam, lParam, 0, {}};
+        ModalScope::TakeReplay(replay);
+        if (replay.message == WM_NULL) return 0;
+        message = replay.message;
+        wParam = replay.wParam;
+        lParam = replay.lParam;
+    }
     return CatchFaults(control, LRESULT{0}, [&]() -> LRESULT {
         if (ModalScope::IsOpen() && ModalScope::IsInputMessage(message)) {
             ModalScope::Defer(window, message, wParam, lParam);

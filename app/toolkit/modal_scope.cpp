@@ -1,6 +1,5 @@
 #include "app/toolkit/modal_scope.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -21,7 +20,8 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
 
 int ModalScope::depth_ = 0;
 std::vector<MSG> ModalScope::held_;
-std::vector<MSG> ModalScope::translatedKeyDowns_;
+std::deque<ModalScope::Held> ModalScope::replaying_;
+unsigned ModalScope::nextSerial_ = 0;
 
 ModalScope::ModalScope(HWND owner) : owner_(owner), focus_(GetFocus()) {
     ++depth_;
@@ -39,8 +39,11 @@ ModalScope::~ModalScope() {
         const std::vector<MSG> waiting = std::move(held_);
         held_.clear();
         for (const MSG& message : waiting) {
-            if (message.message == WM_KEYDOWN) translatedKeyDowns_.push_back(message);
-            PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+            const unsigned serial = nextSerial_++;
+            // A window destroyed meanwhile takes no message, and its input
+            // goes with it.
+            if (PostMessageW(message.hwnd, ReplayMessage, 0, static_cast<LPARAM>(serial)))
+                replaying_.push_back({serial, message});
         }
     }
 }
@@ -67,12 +70,22 @@ void ModalScope::Defer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     held_.push_back(kept);
 }
 
-bool ModalScope::WasTranslated(const MSG& message) {
-    if (message.message != WM_KEYDOWN) return false;
-    const auto found = std::find_if(translatedKeyDowns_.begin(), translatedKeyDowns_.end(), [&](const MSG& held) {
-        return held.hwnd == message.hwnd && held.wParam == message.wParam && held.lParam == message.lParam;
-    });
-    if (found == translatedKeyDowns_.end()) return false;
-    translatedKeyDowns_.erase(found);
+bool ModalScope::TakeReplay(MSG& message) {
+    if (message.message != ReplayMessage) return false;
+    const auto serial = static_cast<unsigned>(message.lParam);
+    // Replays leave the queue in the order they were posted; one whose
+    // window was destroyed before it was taken never arrives, so every
+    // entry older than this one is dropped.
+    while (!replaying_.empty() && replaying_.front().serial != serial) replaying_.pop_front();
+    if (replaying_.empty()) {
+        message.message = WM_NULL;
+        return true;
+    }
+    const MSG held = replaying_.front().message;
+    replaying_.pop_front();
+    message.hwnd = held.hwnd;
+    message.message = held.message;
+    message.wParam = held.wParam;
+    message.lParam = held.lParam;
     return true;
 }

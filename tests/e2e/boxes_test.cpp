@@ -130,6 +130,9 @@ TEST_F(BoxesTest, AKeyPostedWhileABoxIsOpenArrivesOnceAfterIt) {
     ASSERT_FALSE(app_->Type(IDC_EDREAL, L"x", &pending)) << "no box for the letter x";
     ASSERT_TRUE(app_->WaitForBox());
     app_->PostKey(app_->Control(IDC_EDGOT), '7');
+    // Twice: the second covers the character that taking the key-down made.
+    ASSERT_TRUE(app_->TakePosted() && app_->TakePosted());
+    ASSERT_EQ(app_->Boxes().size(), 1u) << "the box is still open";
     EXPECT_EQ(app_->Text(IDC_EDGOT), L"") << "the key waits for the box";
     const auto boxes = app_->SettlePosted();  // closes the box
     ASSERT_TRUE(boxes);
@@ -138,6 +141,38 @@ TEST_F(BoxesTest, AKeyPostedWhileABoxIsOpenArrivesOnceAfterIt) {
     ASSERT_TRUE(pending->Wait());
     EXPECT_EQ(app_->Text(IDC_EDGOT), L"7") << Show(app_->Text(IDC_EDGOT));
     EXPECT_EQ(app_->Text(IDC_EDREAL), L"x");
+}
+
+// Keys held through a box that, once replayed, opens a second box: each key
+// arrives once, however many boxes it waits for, and none is remembered past
+// its replay to swallow a later key of the same kind.
+TEST_F(BoxesTest, KeysHeldThroughTwoBoxesArriveOnceEachAndLeaveNothingBehind) {
+    const HWND field = app_->Control(IDC_EDREAL);
+    std::unique_ptr<AsyncSend> pending;
+    ASSERT_FALSE(app_->Type(IDC_EDREAL, L"-", &pending)) << "no box for a lone minus";
+    ASSERT_TRUE(app_->WaitForBox());
+    for (WORD key : {WORD{'E'}, WORD{'5'}}) {
+        app_->PostKey(field, key);
+        ASSERT_TRUE(app_->TakePosted() && app_->TakePosted());
+        ASSERT_EQ(app_->Boxes().size(), 1u) << "the first box is still open";
+    }
+    EXPECT_EQ(app_->Text(IDC_EDREAL), L"-") << "the keys wait for the box";
+    // Closing it replays E, whose "-e" opens the second box while 5 waits.
+    const auto boxes = app_->SettlePosted();
+    ASSERT_TRUE(boxes);
+    EXPECT_EQ(boxes->size(), 2u);
+    for (const OpenBox& box : *boxes) EXPECT_EQ(box.text, BadText) << Show(box.text);
+    ASSERT_TRUE(pending->Wait());
+    EXPECT_EQ(app_->Text(IDC_EDREAL), L"-e5") << Show(app_->Text(IDC_EDREAL));
+
+    // The same key again, with no box open, arrives.
+    ASSERT_TRUE(app_->SetText(IDC_EDREAL, L"1")->Done()) << "no box for 1";
+    SendMessageW(field, EM_SETSEL, 1, 1);
+    app_->PostKey(field, '5');
+    const auto none = app_->SettlePosted();
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+    EXPECT_EQ(app_->Text(IDC_EDREAL), L"15") << Show(app_->Text(IDC_EDREAL));
 }
 
 // ---- exit codes

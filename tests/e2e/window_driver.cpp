@@ -545,24 +545,27 @@ void App::PostKey(HWND target, WORD vk) const {
     PostMessageW(target, WM_KEYUP, vk, static_cast<LPARAM>(1u | (scan << 16) | 0xC0000000u));
 }
 
-std::optional<std::vector<OpenBox>> App::SettlePosted() const {
+bool App::TakePosted() const {
     // The probe: a new text limit posted to a read-only result field, where
     // no typing can meet it, read back by a sent EM_GETLIMITTEXT. Posted
     // messages are taken in order, so once it has been taken so has all that
-    // was posted before it; a second quiet probe covers what those posted.
-    // A box's modal loop takes the probe too, and a box disables its owner
-    // before that loop runs.
+    // was posted before it. A box's modal loop takes the probe too.
     HWND probe = Control(IDC_EDABS);
+    const WPARAM mark = 0x7FFF0000u + (++probes_ & 0xFFFFu);
+    if (!PostMessageW(probe, EM_SETLIMITTEXT, mark, 0)) return false;
+    return WaitFor([&] {
+        DWORD_PTR limit = 0;
+        return SendMessageTimeoutW(probe, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, SendTimeoutMs, &limit) &&
+               limit == mark;
+    });
+}
+
+std::optional<std::vector<OpenBox>> App::SettlePosted() const {
+    // A second quiet probe covers what the messages before the first one
+    // posted in turn. A box disables its owner before its loop runs.
     std::vector<OpenBox> boxes;
     for (int quiet = 0; quiet < 2;) {
-        const WPARAM mark = 0x7FFF0000u + (++probes_ & 0xFFFFu);
-        if (!PostMessageW(probe, EM_SETLIMITTEXT, mark, 0)) return std::nullopt;
-        const bool taken = WaitFor([&] {
-            DWORD_PTR limit = 0;
-            return SendMessageTimeoutW(probe, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, SendTimeoutMs, &limit) &&
-                   limit == mark;
-        });
-        if (!taken) return std::nullopt;
+        if (!TakePosted()) return std::nullopt;
         if (IsWindowEnabled(form_)) {
             ++quiet;
             continue;

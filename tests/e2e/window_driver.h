@@ -195,6 +195,10 @@ public:
     // hands them out: they pass the calculator's message loop (its keyboard
     // interface, then TranslateMessage). No modifier key is held.
     void PostKey(HWND target, WORD vk) const;
+    // One probe: waits until the calculator's thread (its message loop, or a
+    // box's) has taken every message posted to it so far. Boxes stay as they
+    // are. False when the calculator stopped answering.
+    bool TakePosted() const;
     // Waits until the calculator's thread has taken every message posted to
     // it so far, including those that their handling posted in turn (the
     // WM_CHAR that TranslateMessage makes of a WM_KEYDOWN). A box that opens
