@@ -29,8 +29,8 @@ std::u16string Control::Text() const {
 
 void Control::SetText(std::u16string_view text) { SetWindowTextW(handle_, AsWide(std::u16string(text).c_str())); }
 
-HFONT Control::MakeFont() const {
-    return CreateFontW(font_.height, 0, 0, 0, font_.bold ? FW_BOLD : FW_NORMAL, FALSE, font_.underline, FALSE,
+HFONT Control::MakeFont(int height) const {
+    return CreateFontW(height, 0, 0, 0, font_.bold ? FW_BOLD : FW_NORMAL, FALSE, font_.underline, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, AsWide(font_.face.c_str()));
 }
@@ -44,7 +44,7 @@ void Control::Create(int density) {
     bounds_ = ScaleBounds(description_.bounds, density, ReferenceDensity);
     font_.height = ScaleValue(description_.font->height, density, ReferenceDensity);
     // Without its font the control would draw in the system's, unnoticed.
-    fontHandle_ = MakeFont();
+    fontHandle_ = MakeFont(font_.height);
     if (!fontHandle_) RaiseFontNotCreated();
     {
         GuardedWindowCreation guard;
@@ -62,21 +62,19 @@ void Control::Create(int density) {
     Measure();
 }
 
-void Control::ChangeDensity(int newDensity, int oldDensity) {
+HFONT Control::MakeFontFor(int newDensity, int oldDensity) const {
+    return MakeFont(ScaleValue(font_.height, newDensity, oldDensity));
+}
+
+void Control::ChangeDensity(int newDensity, int oldDensity, HFONT font) {
     bounds_ = ScaleBounds(bounds_, newDensity, oldDensity);
     font_.height = ScaleValue(font_.height, newDensity, oldDensity);
     density_ = newDensity;
-    // A font that cannot be made is reported once the control has its new
-    // place; the control keeps the font it has.
-    const HFONT font = MakeFont();
-    if (font) {
-        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        DeleteObject(fontHandle_);
-        fontHandle_ = font;
-    }
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    DeleteObject(fontHandle_);
+    fontHandle_ = font;
     MoveWindow(handle_, bounds_.left, bounds_.top, bounds_.width, bounds_.height, FALSE);
     Measure();
-    if (!font) RaiseFontNotCreated();
 }
 
 void Control::Resize(int width, int height) {

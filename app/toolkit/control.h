@@ -72,9 +72,15 @@ public:
     // Makes the window at the form's density. The form calls it once for
     // each control, in the order of the description.
     void Create(int density);
-    // Scales geometry and font from one density to the other, then lets the
-    // control measure itself again.
-    void ChangeDensity(int newDensity, int oldDensity);
+    // A density change in two steps, so that a form can move all its
+    // controls or none: first each control's font at the new density (null
+    // when the system cannot make it; nothing of the control changes), then
+    // the change itself, which scales the geometry, takes that font (owned by
+    // the control from then on) and lets the control measure itself again.
+    HFONT MakeFontFor(int newDensity, int oldDensity) const;
+    void ChangeDensity(int newDensity, int oldDensity, HFONT font);
+    // EOutOfResources for this control's font, raised at the caller's site.
+    [[noreturn]] void RaiseFontNotCreated() const;
 
     // Messages that Windows sends to the parent about this control.
     virtual void Notified(WORD) {}                       // WM_COMMAND
@@ -108,10 +114,9 @@ protected:
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // A font as font_ describes it; null when the system cannot make it.
-    HFONT MakeFont() const;
-    // EOutOfResources for font_, raised at the caller's site.
-    [[noreturn]] void RaiseFontNotCreated() const;
+    // A font as font_ describes it, at the given height; null when the
+    // system cannot make it.
+    HFONT MakeFont(int height) const;
 
     ControlHost& host_;
     ControlDescription description_;

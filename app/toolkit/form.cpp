@@ -184,10 +184,23 @@ void Form::Close() { SendMessageW(handle_, WM_CLOSE, 0, 0); }
 void Form::HandleDpiChange(int newDensity, const RECT& proposed) {
     newDensity = AtLeastLowestDensity(newDensity);
     if (newDensity != density_) {
+        // Every font first: a control that cannot have its font leaves the
+        // whole form at its old density, so the next change still scales
+        // every control from the density it is at.
+        std::vector<HFONT> fonts;
+        fonts.reserve(controls_.size());
+        for (const auto& control : controls_) {
+            const HFONT font = control->MakeFontFor(newDensity, density_);
+            if (!font) {
+                for (const HFONT made : fonts) DeleteObject(made);
+                control->RaiseFontNotCreated();
+            }
+            fonts.push_back(font);
+        }
         clientWidth_ = ScaleValue(clientWidth_, newDensity, density_);
         clientHeight_ = ScaleValue(clientHeight_, newDensity, density_);
         fontHeight_ = ScaleValue(fontHeight_, newDensity, density_);
-        for (const auto& control : controls_) control->ChangeDensity(newDensity, density_);
+        for (std::size_t i = 0; i < controls_.size(); ++i) controls_[i]->ChangeDensity(newDensity, density_, fonts[i]);
         density_ = newDensity;
     }
     SetWindowPos(handle_, nullptr, proposed.left, proposed.top, proposed.right - proposed.left,
