@@ -60,9 +60,36 @@ TEST(InProcess, AChangedSeparatorNeverChangesTheNumberAResultFieldShows) {
     EXPECT_EQ(TextOf(Form1->edR), u"12.3457");
     EXPECT_EQ(TextOf(Form1->edAbs), u"00.1235");
 
-    // The next result is compared with the number shown, not with its text.
+    Form1 = nullptr;
+}
+
+// A new result is compared with the number a field shows, read with the
+// separator its text was written with: the same number writes nothing,
+// whatever separator is in force now; another number is written with the
+// separator in force.
+TEST(InProcess, ANewResultIsComparedWithTheNumberShownInItsOwnSeparator) {
+    UserSeparator restore;
+    Application application;
+    application.CreateForm(Form1);
+    ASSERT_TRUE(Form1);
+    Form1->ShowFirst(SW_SHOWNORMAL);
+
+    UserSeparator::Set(L",");
+    Form1->edReal->SetText(u"1");
+    Form1->edGot->SetText(u"2");
     Form1->Button1Click(*Form1->Button1);
-    EXPECT_EQ(TextOf(Form1->edR), u"12.3457");
+    EXPECT_EQ(TextOf(Form1->edR), u"100,0000");
+    EXPECT_EQ(TextOf(Form1->edAbs), u"01,0000");
+
+    UserSeparator::Set(L".");
+    Form1->Button1Click(*Form1->Button1);
+    EXPECT_EQ(TextOf(Form1->edR), u"100,0000") << "100 is the number shown: nothing is written";
+    EXPECT_EQ(TextOf(Form1->edAbs), u"01,0000") << "1 is the number shown: nothing is written";
+
+    Form1->edGot->SetText(u"3");
+    Form1->Button1Click(*Form1->Button1);
+    EXPECT_EQ(TextOf(Form1->edR), u"200.0000");
+    EXPECT_EQ(TextOf(Form1->edAbs), u"02.0000");
     Form1 = nullptr;
 }
 
