@@ -5,9 +5,10 @@
 # Exits with ctest's status.
 #
 # No test is run again as a whole: a failure fails the run. Only a crash of
-# qemu's emulation itself ("qemu: uncaught target signal N") makes
-# tests/e2e/reap.sh run that test program once more; each such retry is
-# listed at the end, and in $E2E_RETRY_LOG.
+# qemu's emulation itself ("qemu: uncaught target signal N") that killed a
+# test driver running none of the program's code makes tests/e2e/reap.sh
+# run that driver once more; each such retry is listed at the end, and in
+# $E2E_RETRY_LOG.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

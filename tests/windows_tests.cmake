@@ -34,7 +34,12 @@ set(E2E_ARGS
   --record-browser=${E2E_DIR}/record-browser.sh)
 
 # Every test program runs under reap.sh, which ends what it leaves running.
+# A driver that runs none of the program's code in its own process (it starts
+# Accuracy.exe as a process of its own) may be run once more when the
+# emulator itself killed it; a test program that links the program's code
+# never is, since its crash may be the program's.
 set(E2E_REAP bash ${E2E_DIR}/reap.sh)
+set(E2E_REAP_DRIVER bash ${E2E_DIR}/reap.sh --retry-driver-crash)
 
 # The program seen from outside, at 96 dpi.
 add_executable(accuracy_e2e
@@ -53,7 +58,7 @@ add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
 # One CTest test per executable: under emulation each Wine process costs
 # seconds, so GoogleTest runs them all in one process (its log names each
 # test). The results' decimal point needs a locale that has one.
-add_test(NAME accuracy_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_e2e> ${E2E_ARGS})
+add_test(NAME accuracy_e2e COMMAND ${E2E_REAP_DRIVER} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_e2e> ${E2E_ARGS})
 set_tests_properties(accuracy_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
@@ -84,7 +89,7 @@ set_tests_properties(e2e_prefix144_setup PROPERTIES
 set_tests_properties(e2e_prefix144_cleanup PROPERTIES
   FIXTURES_CLEANUP e2e_dpi144 TIMEOUT 120 LABELS e2e)
 add_test(NAME accuracy_dpi144_e2e
-  COMMAND ${E2E_REAP} env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all
+  COMMAND ${E2E_REAP_DRIVER} env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all
     wine $<TARGET_FILE:accuracy_dpi144_e2e> ${E2E_ARGS})
 set_tests_properties(accuracy_dpi144_e2e PROPERTIES
   FIXTURES_REQUIRED e2e_dpi144 TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
@@ -130,7 +135,7 @@ add_executable(fault_injection_e2e e2e/e2e_main.cpp e2e/fault_injection_test.cpp
 target_link_libraries(fault_injection_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
 add_dependencies(fault_injection_e2e Accuracy AccuracyFaults)
 add_test(NAME fault_injection_e2e
-  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_e2e> ${E2E_ARGS}
+  COMMAND ${E2E_REAP_DRIVER} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_e2e> ${E2E_ARGS}
     --faults-exe=$<TARGET_FILE:AccuracyFaults>)
 set_tests_properties(fault_injection_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)

@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# reap.sh COMMAND...: runs an end-to-end test program, then ends whatever
-# Wine processes it left behind. A calculator started by a test program that
-# crashed keeps the test's output pipe open, and CTest would wait for it
-# until the test's timeout; so would Wine's desktop process if a test
-# program had to start it. The processes are found by a mark in their
-# environment, which Wine hands on to every process a program starts.
+# reap.sh [--retry-driver-crash] COMMAND...: runs an end-to-end test
+# program, then ends whatever Wine processes it left behind. A calculator
+# started by a test program that crashed keeps the test's output pipe open,
+# and CTest would wait for it until the test's timeout; so would Wine's
+# desktop process if a test program had to start it. The processes are found
+# by a mark in their environment, which Wine hands on to every process a
+# program starts.
 #
 # One fault is not the test's: qemu's user-mode emulation of a 32-bit Wine
 # program now and then dies inside the emulator, which says so with
-# "qemu: uncaught target signal N" (docs/wine-here.md). A run that failed
-# with that line is run once more, and the retry is logged, on standard
-# error and in the file $E2E_RETRY_LOG when it is set. Nothing else is
-# retried.
+# "qemu: uncaught target signal N (...)" on a line of its own and ends the
+# process by that signal (docs/wine-here.md). With --retry-driver-crash, and
+# only then, a run that the driver itself did not survive in that way (its
+# own exit status is 128 + N, and that line is in the output) is run once
+# more, and the retry is logged, on standard error and in the file
+# $E2E_RETRY_LOG when it is set. CMake gives the flag only to drivers that
+# run none of the program's code in their own process: a crash of the
+# program under test, in its own process, is the driver's failed test and
+# never a retry. Nothing else is retried.
 set -u
-emulator_crash='qemu: uncaught target signal'
+
+retry_driver_crash=false
+if [ "${1:-}" = --retry-driver-crash ]; then
+  retry_driver_crash=true
+  shift
+fi
 
 reap() {
   local pid
@@ -39,12 +50,20 @@ run_once() {
   return "$status"
 }
 
+# The emulator's line for the signal that ended the driver, if the driver's
+# exit status says it died of a signal and qemu said it was that signal.
+driver_emulator_crash() {
+  local status=$1 output=$2
+  [ "$status" -gt 128 ] || return 1
+  grep -m1 -E "^qemu: uncaught target signal $((status - 128))( |$)" "$output"
+}
+
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 run_once "$output" "$@"
 status=$?
-if [ "$status" -ne 0 ] && grep -q "$emulator_crash" "$output"; then
-  line="reap.sh: retry of '$*' (exit $status): the emulator crashed: $(grep -m1 "$emulator_crash" "$output")"
+if [ "$status" -ne 0 ] && $retry_driver_crash && crash=$(driver_emulator_crash "$status" "$output"); then
+  line="reap.sh: retry of '$*' (exit $status): the emulator crashed in the test driver: $crash"
   echo "$line" >&2
   [ -n "${E2E_RETRY_LOG:-}" ] && echo "$line" >>"$E2E_RETRY_LOG"
   run_once "$output" "$@"
