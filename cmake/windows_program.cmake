@@ -31,7 +31,7 @@ target_link_libraries(toolkit PUBLIC window_description core windows_settings PR
 # Floor 3 is compiled once and linked into the library and into the
 # broken-form program; WinMain stays out of the library.
 sources_of_folders(program_sources ${FLOOR_PROGRAM})
-list(FILTER program_sources EXCLUDE REGEX "/app/main\\.cpp$")
+list(FILTER program_sources EXCLUDE REGEX "/app/(main|processor_check)\\.cpp$")
 add_library(program_objects OBJECT ${program_sources})
 target_include_directories(program_objects PRIVATE ${GENERATED_DIR})
 target_link_libraries(program_objects PUBLIC toolkit PRIVATE strict_warnings no_build_paths)
@@ -71,3 +71,14 @@ target_link_libraries(AccuracyBrokenForm PRIVATE toolkit strict_warnings no_buil
 add_executable(AccuracyFaults WIN32 app/main.cpp
   tests/e2e/fault_injection.cpp tests/e2e/fault_injection_startup.cpp)
 target_link_libraries(AccuracyFaults PRIVATE program strict_warnings no_build_paths)
+
+# The entry point of the three programs checks for SSE2 before the C
+# run-time starts (app/processor_check.cpp): compiled without SSE, so that it
+# can run on a processor that lacks it.
+add_library(processor_check OBJECT app/processor_check.cpp)
+target_compile_options(processor_check PRIVATE -mno-sse -mno-mmx -mfpmath=387)
+target_link_libraries(processor_check PRIVATE windows_settings strict_warnings no_build_paths)
+foreach(exe Accuracy AccuracyBrokenForm AccuracyFaults)
+  target_sources(${exe} PRIVATE $<TARGET_OBJECTS:processor_check>)
+  target_link_options(${exe} PRIVATE -Wl,-e,_AccuracyEntry)
+endforeach()

@@ -6,6 +6,8 @@
 //   control     CreateWindowExW makes no window of the class EDIT
 //   mainwindow  CreateWindowExW makes no window of the class TForm1
 //   shell       ShellExecuteW gives SE_ERR_FNF
+//   nosse2      IsProcessorFeaturePresent says the processor has no SSE2;
+//               set before the program's entry point, which asks first
 //
 // One word. A word it does not know, or an import the program does not
 // have, ends the process with code 97 before any window, so a test of a
@@ -91,7 +93,24 @@ void Inject(const std::wstring& word) {
     }
 }
 
-// Runs among the static initialisers, before WinMain.
+BOOL WINAPI NoSse2IsProcessorFeaturePresent(DWORD feature) {
+    fault_injection::NoteInjected("IsProcessorFeaturePresent");
+    return feature == PF_XMMI64_INSTRUCTIONS_AVAILABLE ? FALSE : IsProcessorFeaturePresent(feature);
+}
+
+// Windows calls an executable's TLS callbacks before its entry point, where
+// the processor check runs before the C run-time. Plain calls only: nothing
+// of the run-time is ready here. Any other word is left to Inject.
+void NTAPI InjectBeforeEntry(PVOID, DWORD reason, PVOID) {
+    if (reason != DLL_PROCESS_ATTACH) return;
+    wchar_t value[32];
+    const DWORD length = GetEnvironmentVariableW(L"ACCURACY_INJECT", value, 32);
+    if (length > 0 && length < 32 && lstrcmpW(value, L"nosse2") == 0)
+        Replace("kernel32.dll", "IsProcessorFeaturePresent", Address(&NoSse2IsProcessorFeaturePresent));
+}
+
+// Runs among the static initialisers, before WinMain. With "nosse2" the
+// program must have ended before this: the word is unknown here (97).
 [[maybe_unused]] const bool injected = [] {
     wchar_t value[32];
     const DWORD length = GetEnvironmentVariableW(L"ACCURACY_INJECT", value, 32);
@@ -102,3 +121,7 @@ void Inject(const std::wstring& word) {
 }();
 
 }  // namespace
+
+// Between the run-time's first and last TLS callback (.CRT$XLA, .CRT$XLZ).
+extern "C" __attribute__((section(".CRT$XLB"), used)) const PIMAGE_TLS_CALLBACK accuracyInjectBeforeEntry =
+    &InjectBeforeEntry;

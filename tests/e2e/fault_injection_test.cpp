@@ -155,6 +155,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   L"Error creating window TForm1: " + SystemText(ERROR_NOT_ENOUGH_MEMORY)}),
     [](const ::testing::TestParamInfo<StartUpCase>& c) { return Utf8(c.param.inject); });
 
+// A processor without SSE2, which every other file of the program may use:
+// the entry point says so in a box before anything else of the program runs
+// (no fatal-fault box, no window), and the program ends with code 1.
+TEST(ProcessorCheckTest, WithoutSse2TheProgramSaysSoAndEndsWithCodeOne) {
+    Injection injection(L"nosse2");
+    auto app = App::Start(FaultsExe());
+    ASSERT_TRUE(app) << "cannot start AccuracyFaults.exe, error " << GetLastError();
+    auto box = app->WaitForBox(StartTimeout);
+    ASSERT_TRUE(box) << "no box";
+    EXPECT_EQ(box->caption, L"Accuracy") << Quoted(box->caption);
+    EXPECT_NE(box->text.find(L"SSE2"), std::wstring::npos) << Quoted(box->text);
+    EXPECT_EQ(box->owner, nullptr);
+    ASSERT_TRUE(box->has_icon);
+    EXPECT_GT(IconRedShare(box->icon), 0.25) << "the error icon is a red disc";
+    EXPECT_EQ(app->VisibleForm(), nullptr) << "no calculator window is shown";
+    EXPECT_EQ(injection.Failed(), std::vector<std::string>{"IsProcessorFeaturePresent"});
+    app->CloseBox(box->hwnd);
+    EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(1));
+}
+
 // Neither COM nor OLE starts: nothing that the window needs depends on
 // them, so it shows, computes and ends as usual.
 TEST(RunningFaultTest, WithoutComAndOleTheWindowWorks) {
