@@ -144,3 +144,16 @@ add_test(NAME fault_injection_in_process_e2e
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_in_process_e2e>)
 set_tests_properties(fault_injection_in_process_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# Handle balance: the window and its application object in the test's own
+# process, the objects it makes counted through its import table (Wine's
+# GetGuiResources answers 0); after density changes, presses with their
+# boxes and focus changes, the counts are back to those after start-up. A
+# short form here; E2E_HANDLE_BALANCE=long runs the long one by hand.
+add_executable(handle_balance_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp e2e/object_ledger.cpp
+  e2e/handle_balance_test.cpp)
+target_link_libraries(handle_balance_e2e PRIVATE program GTest::gtest strict_warnings)
+add_test(NAME handle_balance_e2e
+  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:handle_balance_e2e>)
+set_tests_properties(handle_balance_e2e PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)

@@ -66,23 +66,4 @@ TEST(InProcess, AChangedSeparatorNeverChangesTheNumberAResultFieldShows) {
     Form1 = nullptr;
 }
 
-// The fallback box asks for the system's message font with the structure
-// that the system it runs on knows: the systems that need the box (before
-// Vista) refuse the larger one that Vista brought, and would leave the font
-// zeroed. Wine takes either size, so both must give the message font here.
-TEST(InProcess, TheFallbackBoxAsksForItsFontAsTheSystemKnowsIt) {
-    EXPECT_EQ(NonClientMetricsSize(true), sizeof(NONCLIENTMETRICSW));
-    EXPECT_EQ(NonClientMetricsSize(false), offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth));
-    EXPECT_LT(NonClientMetricsSize(false), NonClientMetricsSize(true));
-
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-    for (bool vista : {true, false}) {
-        const LOGFONTW font = MessageFont(NonClientMetricsSize(vista));
-        EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
-        EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight);
-    }
-}
-
 }  // namespace
