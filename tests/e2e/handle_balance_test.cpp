@@ -130,7 +130,7 @@ TEST(HandleBalance, CountsAreBackAfterDensityChangesPressesAndFocusChanges) {
     const object_ledger::Counts afterDensity = object_ledger::Now();
     std::printf("after %d density changes (%.1f s): %s\n", work.densityChanges, densitySeconds,
                 afterDensity.ToString().c_str());
-    EXPECT_EQ(afterDensity, startUp) << afterDensity.ToString();
+    EXPECT_EQ(afterDensity, startUp);
 
     Stopwatch pressTime;
     int wrongBoxCounts = 0;
@@ -151,7 +151,7 @@ TEST(HandleBalance, CountsAreBackAfterDensityChangesPressesAndFocusChanges) {
     const object_ledger::Counts afterPresses = object_ledger::Now();
     std::printf("after %d presses, %ld boxes closed (%.1f s): %s\n", work.presses, BoxCloser::Closed(), pressSeconds,
                 afterPresses.ToString().c_str());
-    EXPECT_EQ(afterPresses, startUp) << afterPresses.ToString();
+    EXPECT_EQ(afterPresses, startUp);
 
     const HWND stops[] = {Form1->edReal->Handle(), Form1->edGot->Handle(), Form1->Button1->Handle(),
                           Form1->edR->Handle(), Form1->edAbs->Handle()};
@@ -168,7 +168,7 @@ TEST(HandleBalance, CountsAreBackAfterDensityChangesPressesAndFocusChanges) {
     const object_ledger::Counts afterFocus = object_ledger::Now();
     std::printf("after %d focus changes (%.1f s): %s\n", work.focusChanges, focusSeconds,
                 afterFocus.ToString().c_str());
-    EXPECT_EQ(afterFocus, startUp) << afterFocus.ToString();
+    EXPECT_EQ(afterFocus, startUp);
     std::fflush(stdout);
     Form1 = nullptr;
 }

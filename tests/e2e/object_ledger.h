@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Counts {
     bool operator==(const Counts&) const = default;
     std::string ToString() const;  // "fonts 11, brushes 1, ..."
 };
+
+// For GoogleTest's messages.
+inline void PrintTo(const Counts& counts, std::ostream* out) { *out << counts.ToString(); }
 
 // Replaces the imports of this module's code; from then on the ledger counts.
 // Returns the imports that could not be replaced (empty when all were).
