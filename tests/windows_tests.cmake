@@ -119,9 +119,9 @@ foreach(locale C.UTF-8 ru_RU.UTF-8)
 endforeach()
 
 # The window and its application object in the test's own process, where
-# the user's decimal separator can be changed and the fallback box's font
-# asked for: Wine does not show one process another's change of regional
-# settings. The test puts the separator back when it ends.
+# the user's decimal separator can be changed: Wine does not show one
+# process another's change of regional settings. The test puts the
+# separator back when it ends.
 add_executable(in_process_e2e e2e/in_process_main.cpp e2e/in_process_test.cpp)
 target_link_libraries(in_process_e2e PRIVATE program GTest::gtest strict_warnings)
 target_include_directories(in_process_e2e PRIVATE ${PROJECT_SOURCE_DIR})
@@ -140,8 +140,10 @@ add_test(NAME fault_injection_e2e
 set_tests_properties(fault_injection_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
-# A font that cannot be made at a density change, with the window in the
-# test's own process (Wine never sends WM_DPICHANGED).
+# Through this process's own import table: a font that cannot be made at a
+# density change, with the window in the test's own process (Wine never
+# sends WM_DPICHANGED), and the fallback box's font on a system before
+# Vista, which refuses the larger NONCLIENTMETRICSW (Wine takes either).
 add_executable(fault_injection_in_process_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp
   e2e/fault_injection_in_process_test.cpp)
 target_link_libraries(fault_injection_in_process_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
@@ -149,3 +151,16 @@ add_test(NAME fault_injection_in_process_e2e
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_in_process_e2e>)
 set_tests_properties(fault_injection_in_process_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# Handle balance: the window and its application object in the test's own
+# process, the objects it makes counted through its import table (Wine's
+# GetGuiResources answers 0); after density changes, presses with their
+# boxes and focus changes, the counts are back to those after start-up. A
+# short form here; E2E_HANDLE_BALANCE=long runs the long one by hand.
+add_executable(handle_balance_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp e2e/object_ledger.cpp
+  e2e/handle_balance_test.cpp)
+target_link_libraries(handle_balance_e2e PRIVATE program GTest::gtest strict_warnings)
+add_test(NAME handle_balance_e2e
+  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:handle_balance_e2e>)
+set_tests_properties(handle_balance_e2e PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)

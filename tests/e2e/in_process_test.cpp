@@ -1,14 +1,11 @@
 // The calculator window and its application object built in this process,
 // where the test can change what the program reads from the system: the
 // user's decimal separator (Wine does not show one process another's change
-// of regional settings) and the size of the structure that the fallback box
-// asks its font with.
-#include <cstddef>
+// of regional settings).
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "app/application.h"
-#include "app/toolkit/own_message_dialog.h"
 #include "numtext/core/format_settings.h"
 #include "uMain/uMain.h"
 
@@ -91,25 +88,6 @@ TEST(InProcess, ANewResultIsComparedWithTheNumberShownInItsOwnSeparator) {
     EXPECT_EQ(TextOf(Form1->edR), u"200.0000");
     EXPECT_EQ(TextOf(Form1->edAbs), u"02.0000");
     Form1 = nullptr;
-}
-
-// The fallback box asks for the system's message font with the structure
-// that the system it runs on knows: the systems that need the box (before
-// Vista) refuse the larger one that Vista brought, and would leave the font
-// zeroed. Wine takes either size, so both must give the message font here.
-TEST(InProcess, TheFallbackBoxAsksForItsFontAsTheSystemKnowsIt) {
-    EXPECT_EQ(NonClientMetricsSize(true), sizeof(NONCLIENTMETRICSW));
-    EXPECT_EQ(NonClientMetricsSize(false), offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth));
-    EXPECT_LT(NonClientMetricsSize(false), NonClientMetricsSize(true));
-
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-    for (bool vista : {true, false}) {
-        const LOGFONTW font = MessageFont(NonClientMetricsSize(vista));
-        EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
-        EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight);
-    }
 }
 
 }  // namespace
