@@ -5,7 +5,12 @@
     set: a link time would make every build's bytes differ.
   - No folder given with --forbid (the source and build folders) appears in
     the file, in UTF-8 or UTF-16.
-  - It imports only DLLs that every Windows has (a static build).
+  - It imports only KnownDLLs (a static build): DLLs that the loader takes
+    from the system folder on every Windows from Vista on, never from the
+    program's own folder, where a file dropped beside a downloaded program
+    would be found first (DLL search-order hijacking).
+  - It holds none of the texts of the fault-injection test build
+    (AccuracyFaults), in UTF-8 or UTF-16: that code must never ship.
   - With --version A.B.C.D: the version resource carries that version.
   - With --stripped: no symbol table and no debug sections.
 
@@ -19,11 +24,21 @@ import os
 import struct
 import sys
 
-SYSTEM_DLLS = {
-    "kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll",
-    "shell32.dll", "uxtheme.dll", "msvcrt.dll", "comctl32.dll", "advapi32.dll",
-    "comdlg32.dll", "shlwapi.dll", "ws2_32.dll", "version.dll", "imm32.dll",
+# KnownDLLs (HKLM\System\CurrentControlSet\Control\Session Manager\
+# KnownDLLs) of every Windows from Vista to 11. Not in it, and so never to be
+# imported: uxtheme, comctl32 (side by side), version, dwmapi, shcore (known
+# only from 8.1 on), among others; load those at run time from the system
+# folder (app/toolkit/system_function.h).
+KNOWN_DLLS = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll",
+    "shell32.dll", "shlwapi.dll", "advapi32.dll", "comdlg32.dll", "imm32.dll", "ws2_32.dll",
 }
+
+# Texts that only the fault-injection code has (tests/e2e/fault_injection*.cpp):
+# the name of the variables it reads (ACCURACY_INJECT, ACCURACY_INJECT_LOG),
+# which a stripped file keeps, and its namespace and functions, which the
+# symbols and debug information of an unstripped one name.
+FAULT_INJECTION_TEXTS = ["ACCURACY_INJECT", "fault_injection", "NoteInjected", "ReplaceImport"]
 
 
 class PeFile:
@@ -106,8 +121,14 @@ def main():
                 findings.append(f"the path {folder} appears in the file ({encoding})")
 
     for dll in pe.imported_dlls():
-        if dll.lower() not in SYSTEM_DLLS:
-            findings.append(f"imports {dll}, which is not a Windows system DLL")
+        if dll.lower() not in KNOWN_DLLS:
+            findings.append(f"imports {dll}, which is not a KnownDLL: Windows would look for it "
+                            f"in the program's folder first")
+
+    for text in FAULT_INJECTION_TEXTS:
+        for encoding in ("utf-8", "utf-16-le"):
+            if text.encode(encoding) in data:
+                findings.append(f"the fault-injection text {text} appears in the file ({encoding})")
 
     if args.version and version_resource(data) != args.version:
         findings.append(f"the version resource says {version_resource(data)}, expected {args.version}")
