@@ -9,6 +9,9 @@
     from the system folder on every Windows from Vista on, never from the
     program's own folder, where a file dropped beside a downloaded program
     would be found first (DLL search-order hijacking).
+  - Address-space layout randomisation and no-execute data: the header's
+    DYNAMIC_BASE and NX_COMPAT, and a relocation table for the loader to
+    move the image with.
   - It holds none of the texts of the fault-injection test build
     (AccuracyFaults), in UTF-8 or UTF-16: that code must never ship.
   - With --version A.B.C.D: the version resource carries that version.
@@ -34,6 +37,9 @@ KNOWN_DLLS = {
     "shell32.dll", "shlwapi.dll", "advapi32.dll", "comdlg32.dll", "imm32.dll", "ws2_32.dll",
 }
 
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001
+HARDENING = {0x0040: "DYNAMIC_BASE (address-space layout randomisation)", 0x0100: "NX_COMPAT (no-execute data)"}
+
 # Texts that only the fault-injection code has (tests/e2e/fault_injection*.cpp):
 # the name of the variables it reads (ACCURACY_INJECT, ACCURACY_INJECT_LOG),
 # which a stripped file keeps, and its namespace and functions, which the
@@ -51,11 +57,13 @@ class PeFile:
             raise ValueError("no PE signature")
         coff = pe + 4
         (_, sections, self.time_date_stamp, self.symbol_table, self.symbol_count,
-         optional_size, _) = struct.unpack_from("<HHIIIHH", data, coff)
+         optional_size, self.characteristics) = struct.unpack_from("<HHIIIHH", data, coff)
         optional = coff + 20
         magic = struct.unpack_from("<H", data, optional)[0]
+        self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
         directories = optional + (96 if magic == 0x10B else 112)  # PE32 or PE32+
         self.import_rva = struct.unpack_from("<I", data, directories + 8)[0]
+        self.relocation_size = struct.unpack_from("<I", data, directories + 5 * 8 + 4)[0]
         self.sections = []
         table = optional + optional_size
         for i in range(sections):
@@ -124,6 +132,12 @@ def main():
         if dll.lower() not in KNOWN_DLLS:
             findings.append(f"imports {dll}, which is not a KnownDLL: Windows would look for it "
                             f"in the program's folder first")
+
+    for flag, name in HARDENING.items():
+        if not pe.dll_characteristics & flag:
+            findings.append(f"the header lacks {name}")
+    if pe.characteristics & IMAGE_FILE_RELOCS_STRIPPED or pe.relocation_size == 0:
+        findings.append("no relocation table: the loader cannot move the image (no randomisation)")
 
     for text in FAULT_INJECTION_TEXTS:
         for encoding in ("utf-8", "utf-16-le"):
