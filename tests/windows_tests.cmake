@@ -165,7 +165,7 @@ target_link_libraries(planted_dll_e2e PRIVATE toolkit e2e_window_driver GTest::g
 add_dependencies(planted_dll_e2e Accuracy planted_marker planted_import_probe)
 add_test(NAME planted_dll_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:planted_dll_e2e> ${E2E_ARGS})
 set_tests_properties(planted_dll_e2e PROPERTIES
-  ENVIRONMENT LC_ALL=C.UTF-8 ENVIRONMENT_MODIFICATION "WINEDLLOVERRIDES=string_append:;uxtheme=n,b"
+  ENVIRONMENT LC_ALL=C.UTF-8 ENVIRONMENT_MODIFICATION "WINEDLLOVERRIDES=string_append:\;uxtheme=n,b"
   TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # tools/check_release_exe.py refuses a file with what must never ship: the
