@@ -10,6 +10,7 @@
 #include "app/core/fp_environment.h"
 #include "app/fault_boxes.h"
 #include "app/locale_formats.h"
+#include "app/toolkit/system_function.h"
 #include "uMain/uMain.h"
 
 namespace {
@@ -54,7 +55,10 @@ int ProgramSteps() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // Nothing runs before the floating-point environment is set.
+    // Before anything can load a DLL by name: a DLL dropped beside the
+    // program (a Downloads folder) is never taken for a system one.
+    RestrictDllSearchToSystemFolder();
+    // Nothing else runs before the floating-point environment is set.
     StartFloatingPointEnvironment();
     return ProgramSteps();
 }

@@ -22,7 +22,12 @@ add_library(windows_settings INTERFACE)
 target_compile_definitions(windows_settings INTERFACE
   UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
 target_include_directories(windows_settings INTERFACE ${PROJECT_SOURCE_DIR})
-target_link_libraries(windows_settings INTERFACE user32 gdi32 ole32 shell32 uxtheme)
+# Only DLLs that are KnownDLLs on every Windows the program runs on: the
+# loader takes those from the system folder, never from the program's own,
+# where a file planted beside a downloaded program would be found first. Any
+# other DLL is loaded at run time from the system folder
+# (app/toolkit/system_function.h); tools/check_release_exe.py holds the list.
+target_link_libraries(windows_settings INTERFACE user32 gdi32 ole32 shell32)
 
 sources_of_folders(toolkit_sources app/toolkit)
 add_library(toolkit STATIC ${toolkit_sources})

@@ -6,7 +6,9 @@
 # It builds the commit HEAD, not uncommitted edits, twice: each time from its
 # own copy of the commit in its own temporary folder. The two files must be
 # the same bytes, or the release fails: no link time, no folder and no host
-# name may reach the program. SOURCE_DATE_EPOCH is the commit's time.
+# name may reach the program. SOURCE_DATE_EPOCH is the commit's time. The
+# release must also be the same bytes as the program that scripts/test.sh
+# drove (build/windows-release), or it fails and says what differs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,9 +67,40 @@ if ! cmp "$first" "$second"; then
   exit 1
 fi
 
+echo "== the two builds are the same bytes"
+
+# What ships must be what the tests drove: scripts/test.sh tests the program
+# of the windows-release build. Without such a build there is nothing to
+# compare; with one that differs, the release fails and says why.
+tested=${BUILD_DIR:-$root/build}/windows-release
+if [ ! -f "$tested/Accuracy.exe" ]; then
+  echo "note: no tested build at $tested/Accuracy.exe (scripts/test.sh makes one): this release is untested" >&2
+elif cmp -s "$first" "$tested/Accuracy.exe"; then
+  echo "== the tested program $tested/Accuracy.exe is the same bytes"
+else
+  {
+    echo "the tested program $tested/Accuracy.exe differs from the release:"
+    echo "  release $(sha256sum <"$first" | cut -d' ' -f1)  $(stat -c %s "$first") bytes"
+    echo "  tested  $(sha256sum <"$tested/Accuracy.exe" | cut -d' ' -f1)  $(stat -c %s "$tested/Accuracy.exe") bytes"
+    # The causes that can be read from here.
+    if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+      echo "  - the working tree has uncommitted edits, which the tested build may hold and the release does not"
+    fi
+    if [ "$(stat -c %Y "$tested/Accuracy.exe")" -lt "$SOURCE_DATE_EPOCH" ]; then
+      echo "  - the tested program was built before this commit was made: it may be an earlier commit's"
+    fi
+    for setting in CMAKE_BUILD_TYPE ACCURACY_MAKER_ADDRESS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS; do
+      here=$(sed -n "s/^$setting:[A-Z]*=//p" "$tested/CMakeCache.txt" 2>/dev/null)
+      there=$(sed -n "s/^$setting:[A-Z]*=//p" "$(dirname "$first")/CMakeCache.txt")
+      [ "$here" = "$there" ] || echo "  - the tested build has $setting=\"$here\", the release \"$there\""
+    done
+    echo "  Run scripts/test.sh on this commit (clean tree, default settings), then this script again."
+  } >&2
+  exit 1
+fi
+
 mkdir -p "$dist"
 cp "$first" "$dist/Accuracy.exe"
 (cd "$dist" && sha256sum Accuracy.exe >Accuracy.exe.sha256)
-echo "== the two builds are the same bytes"
 echo "dist/Accuracy.exe: $(stat -c %s "$dist/Accuracy.exe") bytes, version $(version_of "$(dirname "$first")")"
 cat "$dist/Accuracy.exe.sha256"

@@ -164,3 +164,37 @@ add_test(NAME handle_balance_e2e
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:handle_balance_e2e>)
 set_tests_properties(handle_balance_e2e PROPERTIES
   ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# A DLL planted beside the program is never loaded: the marker DLL notes
+# every load. It lies beside the test program (for its loader cases, and as
+# UxTheme.dll in a folder of its own with a copy of Accuracy.exe), with a
+# probe that imports UxTheme.dll as the program once did. Wine reads
+# WINEDLLOVERRIDES from the Unix environment, so uxtheme=n,b is appended to
+# the prefix's own (mscoree,mshtml=) here; tests/e2e/planted_dll_test.cpp
+# says why.
+add_library(planted_marker SHARED e2e/planted_marker_dll.cpp)
+# Static like the programs (no libgcc or libstdc++ DLL beside it), and its
+# functions exported under their plain names, as UxTheme's are (no @N).
+set_target_properties(planted_marker PROPERTIES PREFIX "" OUTPUT_NAME planted_marker)
+target_link_options(planted_marker PRIVATE -static -Wl,--kill-at)
+target_link_libraries(planted_marker PRIVATE strict_warnings)
+add_executable(planted_import_probe e2e/planted_import_probe.cpp)
+target_link_libraries(planted_import_probe PRIVATE uxtheme strict_warnings)
+add_executable(planted_dll_e2e e2e/e2e_main.cpp e2e/planted_dll_test.cpp)
+target_link_libraries(planted_dll_e2e PRIVATE toolkit e2e_window_driver GTest::gtest strict_warnings)
+add_dependencies(planted_dll_e2e Accuracy planted_marker planted_import_probe)
+add_test(NAME planted_dll_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:planted_dll_e2e> ${E2E_ARGS})
+set_tests_properties(planted_dll_e2e PROPERTIES
+  ENVIRONMENT LC_ALL=C.UTF-8 ENVIRONMENT_MODIFICATION "WINEDLLOVERRIDES=string_append:\;uxtheme=n,b"
+  TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
+
+# tools/check_release_exe.py refuses a file with what must never ship: the
+# probe's import of UxTheme.dll, which is not a KnownDLL, and the
+# fault-injection code of AccuracyFaults. Read natively, as release_exe.
+foreach(case "planted_import_probe;is not a KnownDLL" "AccuracyFaults;fault-injection text ACCURACY_INJECT")
+  list(GET case 0 target)
+  list(GET case 1 finding)
+  add_test(NAME release_exe_refuses_${target}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_release_exe.py $<TARGET_FILE:${target}>)
+  set_tests_properties(release_exe_refuses_${target} PROPERTIES PASS_REGULAR_EXPRESSION "${finding}")
+endforeach()

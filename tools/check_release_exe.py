@@ -5,7 +5,15 @@
     set: a link time would make every build's bytes differ.
   - No folder given with --forbid (the source and build folders) appears in
     the file, in UTF-8 or UTF-16.
-  - It imports only DLLs that every Windows has (a static build).
+  - It imports only KnownDLLs (a static build): DLLs that the loader takes
+    from the system folder on every Windows from Vista on, never from the
+    program's own folder, where a file dropped beside a downloaded program
+    would be found first (DLL search-order hijacking).
+  - Address-space layout randomisation and no-execute data: the header's
+    DYNAMIC_BASE and NX_COMPAT, and a relocation table for the loader to
+    move the image with.
+  - It holds none of the texts of the fault-injection test build
+    (AccuracyFaults), in UTF-8 or UTF-16: that code must never ship.
   - With --version A.B.C.D: the version resource carries that version.
   - With --stripped: no symbol table and no debug sections.
 
@@ -19,11 +27,24 @@ import os
 import struct
 import sys
 
-SYSTEM_DLLS = {
-    "kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll",
-    "shell32.dll", "uxtheme.dll", "msvcrt.dll", "comctl32.dll", "advapi32.dll",
-    "comdlg32.dll", "shlwapi.dll", "ws2_32.dll", "version.dll", "imm32.dll",
+# KnownDLLs (HKLM\System\CurrentControlSet\Control\Session Manager\
+# KnownDLLs) of every Windows from Vista to 11. Not in it, and so never to be
+# imported: uxtheme, comctl32 (side by side), version, dwmapi, shcore (known
+# only from 8.1 on), among others; load those at run time from the system
+# folder (app/toolkit/system_function.h).
+KNOWN_DLLS = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll",
+    "shell32.dll", "shlwapi.dll", "advapi32.dll", "comdlg32.dll", "imm32.dll", "ws2_32.dll",
 }
+
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001
+HARDENING = {0x0040: "DYNAMIC_BASE (address-space layout randomisation)", 0x0100: "NX_COMPAT (no-execute data)"}
+
+# Texts that only the fault-injection code has (tests/e2e/fault_injection*.cpp):
+# the name of the variables it reads (ACCURACY_INJECT, ACCURACY_INJECT_LOG),
+# which a stripped file keeps, and its namespace and functions, which the
+# symbols and debug information of an unstripped one name.
+FAULT_INJECTION_TEXTS = ["ACCURACY_INJECT", "fault_injection", "NoteInjected", "ReplaceImport"]
 
 
 class PeFile:
@@ -36,11 +57,13 @@ class PeFile:
             raise ValueError("no PE signature")
         coff = pe + 4
         (_, sections, self.time_date_stamp, self.symbol_table, self.symbol_count,
-         optional_size, _) = struct.unpack_from("<HHIIIHH", data, coff)
+         optional_size, self.characteristics) = struct.unpack_from("<HHIIIHH", data, coff)
         optional = coff + 20
         magic = struct.unpack_from("<H", data, optional)[0]
+        self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
         directories = optional + (96 if magic == 0x10B else 112)  # PE32 or PE32+
         self.import_rva = struct.unpack_from("<I", data, directories + 8)[0]
+        self.relocation_size = struct.unpack_from("<I", data, directories + 5 * 8 + 4)[0]
         self.sections = []
         table = optional + optional_size
         for i in range(sections):
@@ -106,8 +129,20 @@ def main():
                 findings.append(f"the path {folder} appears in the file ({encoding})")
 
     for dll in pe.imported_dlls():
-        if dll.lower() not in SYSTEM_DLLS:
-            findings.append(f"imports {dll}, which is not a Windows system DLL")
+        if dll.lower() not in KNOWN_DLLS:
+            findings.append(f"imports {dll}, which is not a KnownDLL: Windows would look for it "
+                            f"in the program's folder first")
+
+    for flag, name in HARDENING.items():
+        if not pe.dll_characteristics & flag:
+            findings.append(f"the header lacks {name}")
+    if pe.characteristics & IMAGE_FILE_RELOCS_STRIPPED or pe.relocation_size == 0:
+        findings.append("no relocation table: the loader cannot move the image (no randomisation)")
+
+    for text in FAULT_INJECTION_TEXTS:
+        for encoding in ("utf-8", "utf-16-le"):
+            if text.encode(encoding) in data:
+                findings.append(f"the fault-injection text {text} appears in the file ({encoding})")
 
     if args.version and version_resource(data) != args.version:
         findings.append(f"the version resource says {version_resource(data)}, expected {args.version}")

@@ -3,7 +3,49 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include "app/toolkit/system_function.h"
 #include "app/toolkit/wide_text.h"
+
+namespace {
+
+// UxTheme.dll is not one of Windows' KnownDLLs: imported, it would be looked
+// for in the program's folder first, before any code of ours could prevent
+// it. So its functions are taken from the system folder at run time; when
+// any is missing the button draws the classic face.
+struct ThemeFunctions {
+    decltype(&IsAppThemed) isAppThemed;
+    decltype(&OpenThemeData) openThemeData;
+    decltype(&CloseThemeData) closeThemeData;
+    decltype(&IsThemeBackgroundPartiallyTransparent) isBackgroundPartiallyTransparent;
+    decltype(&DrawThemeParentBackground) drawParentBackground;
+    decltype(&DrawThemeBackground) drawBackground;
+    decltype(&GetThemeBackgroundContentRect) backgroundContentRect;
+
+    bool Complete() const {
+        return isAppThemed && openThemeData && closeThemeData && isBackgroundPartiallyTransparent &&
+               drawParentBackground && drawBackground && backgroundContentRect;
+    }
+};
+
+template <class Function>
+Function ThemeFunction(Function, const char* name) {
+    return LoadSystemFunction<Function>(L"uxtheme.dll", name);
+}
+
+const ThemeFunctions& Theme() {
+    static const ThemeFunctions functions{
+        ThemeFunction(&IsAppThemed, "IsAppThemed"),
+        ThemeFunction(&OpenThemeData, "OpenThemeData"),
+        ThemeFunction(&CloseThemeData, "CloseThemeData"),
+        ThemeFunction(&IsThemeBackgroundPartiallyTransparent, "IsThemeBackgroundPartiallyTransparent"),
+        ThemeFunction(&DrawThemeParentBackground, "DrawThemeParentBackground"),
+        ThemeFunction(&DrawThemeBackground, "DrawThemeBackground"),
+        ThemeFunction(&GetThemeBackgroundContentRect, "GetThemeBackgroundContentRect"),
+    };
+    return functions;
+}
+
+}  // namespace
 
 bool PushButton::BindClick(NotifyEvent handler) {
     onClick_ = std::move(handler);
@@ -36,14 +78,16 @@ void PushButton::DrawItem(const DRAWITEMSTRUCT& item) {
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
 
-    HTHEME theme = IsAppThemed() ? OpenThemeData(Handle(), L"BUTTON") : nullptr;
+    const ThemeFunctions& themeApi = Theme();
+    HTHEME theme =
+        themeApi.Complete() && themeApi.isAppThemed() ? themeApi.openThemeData(Handle(), L"BUTTON") : nullptr;
     if (theme) {
         const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
-        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
-            DrawThemeParentBackground(Handle(), dc, &face);
-        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &face, nullptr);
-        GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &face, &content);
-        CloseThemeData(theme);
+        if (themeApi.isBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
+            themeApi.drawParentBackground(Handle(), dc, &face);
+        themeApi.drawBackground(theme, dc, BP_PUSHBUTTON, state, &face, nullptr);
+        themeApi.backgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &face, &content);
+        themeApi.closeThemeData(theme);
     } else {
         DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
         InflateRect(&content, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
