@@ -2,6 +2,7 @@
 
 #include <uxtheme.h>
 
+#include <cstring>
 #include <map>
 
 #include "fault_injection.h"
@@ -100,6 +101,33 @@ HRESULT WINAPI CountedCloseThemeData(HTHEME theme) {
 }
 
 template <class Function>
+FARPROC AsFarProc(Function function) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+
+template <class Function>
+void Keep(Function& real, FARPROC found) {
+    real = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+// The theme functions are looked up at run time (LoadSystemFunction), not
+// imported: they are handed out counted.
+decltype(&GetProcAddress) realGetProcAddress;
+FARPROC WINAPI CountedGetProcAddress(HMODULE module, LPCSTR name) {
+    const FARPROC found = realGetProcAddress(module, name);
+    if (!found || IS_INTRESOURCE(name)) return found;
+    if (std::strcmp(name, "OpenThemeData") == 0) {
+        Keep(realOpenThemeData, found);
+        return AsFarProc(&CountedOpenThemeData);
+    }
+    if (std::strcmp(name, "CloseThemeData") == 0) {
+        Keep(realCloseThemeData, found);
+        return AsFarProc(&CountedCloseThemeData);
+    }
+    return found;
+}
+
+template <class Function>
 void Replace(std::vector<std::string>& missing, const char* dll, const char* name, Function& real, Function counted) {
     if (real) return;  // installed already
     void* const previous =
@@ -142,8 +170,7 @@ std::vector<std::string> Install() {
     Replace(missing, "user32.dll", "ReleaseDC", realReleaseDC, &CountedReleaseDC);
     Replace(missing, "user32.dll", "LoadImageW", realLoadImageW, &CountedLoadImageW);
     Replace(missing, "user32.dll", "DestroyIcon", realDestroyIcon, &CountedDestroyIcon);
-    Replace(missing, "uxtheme.dll", "OpenThemeData", realOpenThemeData, &CountedOpenThemeData);
-    Replace(missing, "uxtheme.dll", "CloseThemeData", realCloseThemeData, &CountedCloseThemeData);
+    Replace(missing, "kernel32.dll", "GetProcAddress", realGetProcAddress, &CountedGetProcAddress);
     return missing;
 }
 

@@ -4,7 +4,8 @@
 // - the GDI objects, device contexts, icons and theme handles that this
 //   module's code makes and frees, by replacing its imports of the calls that
 //   make and free them (fault_injection.h); those that system DLLs make on
-//   its behalf (a box's own fonts) are not seen;
+//   its behalf (a box's own fonts) are not seen; the theme functions, which
+//   the program looks up at run time, through its import of GetProcAddress;
 // - the windows of this thread, by enumerating them, whoever made them.
 #pragma once
 
