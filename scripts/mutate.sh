@@ -180,7 +180,7 @@ while IFS=$'\t' read -r index file marked found name; do
             misjudged=$((misjudged + 1))
         fi
     fi
-    printf '%-60s %s\n' "$verdict" "$name"
+    printf '%-72s %s\n' "$verdict" "$name"
 done <<<"$records"
 
 elapsed=$(($(date +%s) - start))
