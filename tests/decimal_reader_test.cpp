@@ -53,6 +53,9 @@ TEST(ParseDecimalText, AcceptsNumbersWithExactValues) {
         {u"184467440737095516155", 0, Bits(0x4042, 0x9FFFFFFFFFFFFFFF)},
         {u"123456789012345678901234567890", 0, Bits(0x405F, 0xC77487FB61B9F076)},
         {u"1.18973149535723176502e4932", 0, Bits(0x7FFE, 0xFFFFFFFFFFFFFFFC)},
+        // The fast path's integer rounding carries out of the 64 bits:
+        // 5902958103587056517 * 5^2 lies within half a unit below 2^67.
+        {u"5902958103587056517e2", 0, 0x1p69L},
         // Exponents of any length: no wrap-around.
         {u"1e999999999999", 0, PositiveInfinity()},
         {u"1e-999999999999", 0, 0.0L},
@@ -124,6 +127,18 @@ TEST(ParseDecimalText, AccumulationOverflowsExactlyWhenTheDigitsPassTheLargestEx
     EXPECT_TRUE(IsFinite(value));
     std::u16string beyond = u"2" + std::u16string(4932, u'0');
     EXPECT_FAULT(ParseDecimalText(beyond, value), EOverflow, "Floating point overflow");
+}
+
+// The integer fast path stands in for the steps only where the word rounds
+// to nearest without traps; with the inexact condition unmasked the steps
+// run and an inexact one raises its fault, while an exact one does not.
+TEST(ParseDecimalText, UnmaskedInexactConditionTakesTheSteps) {
+    TemporaryControlWord inexactUnmasked(CalculatorControlWord & ~X87Inexact);
+    Extended value;
+    EXPECT_EQ(0, ParseDecimalText(u"12.5", value));
+    EXPECT_SAME_EXTENDED(12.5L, value);
+    // Last: the fault resets the unit to the calculator's word.
+    EXPECT_FAULT(ParseDecimalText(u"0.1", value), EInvalidOp, "Invalid floating point operation");
 }
 
 TEST(ScaleByPowerOfTen, HandlesZeroAndTheLimits) {

@@ -121,6 +121,8 @@ TEST(FaultKindOf, NamesTheUnmaskedCondition) {
         {X87Underflow, 0x1300, FaultKind::Underflow},
         {X87Denormal, 0x1300, FaultKind::Underflow},
         {X87Inexact, 0x1300, FaultKind::InvalidOp},
+        // A masked condition raised beside an unmasked one does not name the fault.
+        {X87Invalid | X87Overflow, 0x1333, FaultKind::Overflow},
     };
     for (const auto& c : cases) EXPECT_EQ(c.kind, FaultKindOf({c.status, c.control})) << c.status;
 }

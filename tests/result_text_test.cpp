@@ -37,6 +37,7 @@ TEST(ResultText, ValueFromTextReadsShownTexts) {
         {u"NAN", 0.0L},
         {u"1E5000", 0.0L},  // beyond the range of Extended
         {u"1E4933", 0.0L},
+        {u"1-5", 15.0L},  // a minus that follows no E is dropped
         {u"1.2.3", 0.0L},  // no number
         {u"abc", 0.0L},
         // clang-format on
