@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -38,6 +39,31 @@ std::wstring UnixPathOnZ(const std::string& unix_path) {
 
 std::wstring AccuracyExe() { return ExeOption("accuracy-exe"); }
 std::wstring BrokenFormExe() { return ExeOption("broken-exe"); }
+
+namespace {
+constexpr wchar_t BrowserKey[] = L"Software\\Wine\\WineBrowser";
+}  // namespace
+
+RecordingBrowser::RecordingBrowser(const std::string& record) : record_(UnixPathOnZ(record)) {
+    DeleteFileW(record_.c_str());
+    const std::string script = Option("record-browser");
+    if (script.empty()) return;
+    const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + record + "\"");
+    set_ = RegSetKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers", REG_SZ, command.c_str(),
+                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+RecordingBrowser::~RecordingBrowser() {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers");
+    DeleteFileW(record_.c_str());
+}
+
+std::vector<std::wstring> RecordingBrowser::Recorded() const {
+    std::ifstream in(Utf8(record_));
+    std::vector<std::wstring> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(Wide(line));
+    return lines;
+}
 
 namespace {
 

@@ -20,6 +20,29 @@ std::wstring BrokenFormExe();
 // A Unix path as a Windows path on Wine's drive Z:.
 std::wstring UnixPathOnZ(const std::string& unix_path);
 
+// The browser that the link's address reaches under Wine: ShellExecuteW
+// hands an http(s) address to winebrowser.exe, which runs the command of
+// HKCU\Software\Wine\WineBrowser "Browsers" with the address as its last
+// argument. While this lives, that command is the recording browser
+// (--record-browser=), which appends each address it is given as a line to
+// the Unix file `record`; the setting and the file go with it.
+class RecordingBrowser {
+public:
+    explicit RecordingBrowser(const std::string& record);
+    ~RecordingBrowser();
+    RecordingBrowser(const RecordingBrowser&) = delete;
+    RecordingBrowser& operator=(const RecordingBrowser&) = delete;
+
+    // False when --record-browser= is missing or the setting was refused.
+    bool Set() const { return set_; }
+    // The addresses recorded so far, in their order.
+    std::vector<std::wstring> Recorded() const;
+
+private:
+    std::wstring record_;
+    bool set_ = false;
+};
+
 // The texts of the boxes.
 inline const std::wstring Title = L"Accuracy";
 inline const std::wstring BadTrueValue = L"Ошибка ввода ДЕЙСТВИТЕЛЬНОГО значения";

@@ -31,15 +31,24 @@ private:
 
 std::u16string TextOf(const Control* control) { return control->Text(); }
 
+// The calculator shown, with the user's separator put back at the end.
+class InProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application_.CreateForm(Form1);
+        ASSERT_TRUE(Form1);
+        Form1->ShowFirst(SW_SHOWNORMAL);
+    }
+    void TearDown() override { Form1 = nullptr; }
+
+private:
+    UserSeparator restore_;
+    Application application_;
+};
+
 // The separator is read again on WM_SETTINGCHANGE. A result field shows the
 // new one from its next re-write on, and the number stays what it was.
-TEST(InProcess, AChangedSeparatorNeverChangesTheNumberAResultFieldShows) {
-    UserSeparator restore;
-    Application application;
-    application.CreateForm(Form1);
-    ASSERT_TRUE(Form1);
-    Form1->ShowFirst(SW_SHOWNORMAL);
-
+TEST_F(InProcess, AChangedSeparatorNeverChangesTheNumberAResultFieldShows) {
     UserSeparator::Set(L",");
     ASSERT_EQ(FormatSettings.DecimalSeparator, u',');
     Form1->edReal->SetText(u"1");
@@ -56,21 +65,13 @@ TEST(InProcess, AChangedSeparatorNeverChangesTheNumberAResultFieldShows) {
     SetFocus(Form1->edAbs->Handle());
     EXPECT_EQ(TextOf(Form1->edR), u"12.3457");
     EXPECT_EQ(TextOf(Form1->edAbs), u"00.1235");
-
-    Form1 = nullptr;
 }
 
 // A new result is compared with the number a field shows, read with the
 // separator its text was written with: the same number writes nothing,
 // whatever separator is in force now; another number is written with the
 // separator in force.
-TEST(InProcess, ANewResultIsComparedWithTheNumberShownInItsOwnSeparator) {
-    UserSeparator restore;
-    Application application;
-    application.CreateForm(Form1);
-    ASSERT_TRUE(Form1);
-    Form1->ShowFirst(SW_SHOWNORMAL);
-
+TEST_F(InProcess, ANewResultIsComparedWithTheNumberShownInItsOwnSeparator) {
     UserSeparator::Set(L",");
     Form1->edReal->SetText(u"1");
     Form1->edGot->SetText(u"2");
@@ -87,7 +88,6 @@ TEST(InProcess, ANewResultIsComparedWithTheNumberShownInItsOwnSeparator) {
     Form1->Button1Click(*Form1->Button1);
     EXPECT_EQ(TextOf(Form1->edR), u"200.0000");
     EXPECT_EQ(TextOf(Form1->edAbs), u"02.0000");
-    Form1 = nullptr;
 }
 
 }  // namespace

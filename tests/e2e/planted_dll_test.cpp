@@ -68,30 +68,22 @@ protected:
         ASSERT_TRUE(CopyFileW((TestFolder() + L"\\" + MarkerDll).c_str(), planted_.c_str(), FALSE));
         ForgetLoads(planted_);
 
-        // The recording browser of the link test (web_link_test.cpp).
-        const std::string out = folder + "/browser.txt";
-        record_ = UnixPathOnZ(out);
-        DeleteFileW(record_.c_str());
-        const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + out + "\"");
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers", REG_SZ,
-                                  command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
+        browser_.emplace(folder + "/browser.txt");
+        ASSERT_TRUE(browser_->Set()) << "--record-browser= needed";
     }
     void TearDown() override {
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers");
-        for (const std::wstring& file : {exe_, probe_, planted_, planted_ + L".loaded", record_})
-            DeleteFileW(file.c_str());
+        browser_.reset();
+        for (const std::wstring& file : {exe_, probe_, planted_, planted_ + L".loaded"}) DeleteFileW(file.c_str());
         RemoveDirectoryW(folder_.c_str());
     }
 
     std::wstring Recorded() const {
-        std::ifstream in(Utf8(record_));
-        std::string line;
-        std::getline(in, line);
-        return Wide(line);
+        const std::vector<std::wstring> lines = browser_->Recorded();
+        return lines.empty() ? std::wstring() : lines.front();
     }
 
-    std::wstring folder_, exe_, probe_, planted_, record_;
+    std::wstring folder_, exe_, probe_, planted_;
+    std::optional<RecordingBrowser> browser_;
 };
 
 TEST_F(PlantedDllTest, APlantedUxThemeIsNotLoadedByTheProgram) {

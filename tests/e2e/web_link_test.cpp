@@ -35,36 +35,25 @@ int CountProcesses(const wchar_t* exe_name) {
 class WebLinkTest : public CalculatorTest {
 protected:
     void SetUp() override {
-        const std::string work = Option("work-dir"), script = Option("record-browser");
-        ASSERT_FALSE(work.empty() || script.empty()) << "--work-dir= and --record-browser= needed";
-        const std::string out = work + "/browser-" + std::to_string(GetCurrentProcessId()) + ".txt";
-        record_ = UnixPathOnZ(out);
-        DeleteFileW(record_.c_str());
-        const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + out + "\"");
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers", REG_SZ,
-                                  command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
+        const std::string work = Option("work-dir");
+        ASSERT_FALSE(work.empty()) << "--work-dir= needed";
+        browser_.emplace(work + "/browser-" + std::to_string(GetCurrentProcessId()) + ".txt");
+        ASSERT_TRUE(browser_->Set()) << "--record-browser= needed";
         CalculatorTest::SetUp();
     }
     void TearDown() override {
         CalculatorTest::TearDown();
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers");
-        DeleteFileW(record_.c_str());
+        browser_.reset();
     }
 
-    std::vector<std::wstring> Recorded() const {
-        std::ifstream in(Utf8(record_));
-        std::vector<std::wstring> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(Wide(line));
-        return lines;
-    }
+    std::vector<std::wstring> Recorded() const { return browser_->Recorded(); }
     // Waits until every winebrowser.exe has ended, i.e. handed the address on.
     bool BrowsersDone() const {
         return WaitFor([] { return CountProcesses(L"winebrowser.exe") == 0; });
     }
     Box LabelBox() const { return ClientBox(app_->Control(IDC_LABEL6)); }
 
-    std::wstring record_;
+    std::optional<RecordingBrowser> browser_;
 };
 
 TEST_F(WebLinkTest, ClickOnTheLinkOpensTheMakersAddress) {
