@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+#include <initializer_list>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "app/core/extended_ops.h"
 #include "numtext/core/decimal_reader.h"
@@ -29,17 +34,72 @@ std::u16string Widen(const std::string& text) { return std::u16string(text.begin
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-std::string LongDigits(std::size_t count) {
-    std::string digits;
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < count; ++i) {
-        state = state * 1103515245u + 12345u;
-        digits += static_cast<char>('0' + (state >> 16) % 10);
+// A fixed-seed generator, so that every run builds the same corpora.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Below(std::uint64_t n) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return (state_ >> 33) % n;
     }
-    return digits;
+    std::string Digits(std::uint64_t count) {
+        std::string d;
+        for (std::uint64_t i = 0; i < count; ++i) d += static_cast<char>('0' + Below(10));
+        return d;
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// Collects distinct texts from `make` until there are `count`, then shuffles
+// them once (Fisher-Yates with the same generator).
+template <class Make>
+std::vector<std::string> DistinctShuffled(std::size_t count, Random& random, Make make) {
+    std::vector<std::string> texts;
+    std::set<std::string> seen;
+    while (texts.size() < count) {
+        std::string text = make();
+        if (!text.empty() && seen.insert(text).second) texts.push_back(text);
+    }
+    for (std::size_t i = texts.size() - 1; i > 0; --i) std::swap(texts[i], texts[random.Below(i + 1)]);
+    return texts;
 }
 
-bool SameBits(Extended a, Extended b) { return BitsOf(a) == BitsOf(b); }
+TextCorpus MakeCorpus(const std::vector<std::string>& texts) {
+    std::vector<std::u16string> wide;
+    for (const std::string& text : texts) wide.push_back(Widen(text));
+    return MakeCorpus(wide);
+}
+
+// 1 to 5 integer digits (no leading zero but in "0"), 0 to 4 decimals.
+std::string FieldNumber(Random& random) {
+    const std::uint64_t integerDigits = 1 + random.Below(5);
+    std::string text = integerDigits == 1 ? random.Digits(1) : std::to_string(1 + random.Below(9));
+    if (integerDigits > 1) text += random.Digits(integerDigits - 1);
+    const std::uint64_t decimals = random.Below(5);
+    if (decimals > 0) {
+        text += '.';
+        text += random.Digits(decimals);
+    }
+    return text;
+}
+
+// The parts in order: the elements of a braced list are evaluated left to
+// right, the operands of + in no set order.
+std::string Join(std::initializer_list<std::string> parts) {
+    std::string text;
+    for (const std::string& part : parts) text += part;
+    return text;
+}
+
+// A fifth of the texts negative. (Every draw is its own statement, so that
+// the corpus does not depend on the compiler's order of evaluation.)
+std::string Signed(Random& random, const std::string& text) {
+    std::string written = random.Below(5) == 0 ? "-" : "";
+    written += text;
+    return written;
+}
 
 // snprintf's "%.4Lf" in the picture's shape: at least two integer digits,
 // and no sign on a text of zeros.
@@ -66,56 +126,73 @@ const TextCorpus& TypicalTexts() {
     return corpus;
 }
 
-const TextCorpus& VariedTexts() {
+const TextCorpus& FieldTexts() {
     static const TextCorpus corpus = [] {
-        std::vector<std::u16string> texts;
-        std::uint64_t state = 20270106;
-        auto next = [&](std::uint64_t n) {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            return (state >> 33) % n;
-        };
-        auto digits = [&](std::uint64_t count) {
-            std::string d;
-            for (std::uint64_t i = 0; i < count; ++i) d += static_cast<char>('0' + next(10));
-            return d;
-        };
-        while (texts.size() < 2000) {
-            std::string text;
-            switch (next(8)) {
-            case 0: text = std::to_string(next(100000)); break;                      // integers
-            case 1: text = digits(1 + next(4)) + "." + digits(1 + next(4)); break;   // short decimals
-            case 2: text = digits(1 + next(3)) + "." + digits(8 + next(12)); break;  // many fraction digits
-            case 3: text = "0.000" + digits(1 + next(8)); break;                     // leading zeros
-            case 4:
-                text = digits(1) + "." + digits(next(6)) + (next(2) ? "e" : "E") +  // exponents
-                       (next(2) ? "-" : "") + std::to_string(next(30));
-                break;
-            case 5: text = std::string(next(4), '0') + digits(1 + next(6)) + "." + digits(next(3)); break;
-            case 6: {
-                char printed[48];  // as a program prints a double, 17 digits
-                std::snprintf(printed, sizeof printed, "%.17g",
-                              static_cast<double>(next(1000000)) / static_cast<double>(1 + next(999)));
-                text = printed;
-                break;
+        Random random(20261215);
+        return MakeCorpus(DistinctShuffled(20000, random, [&] {
+            std::string text = FieldNumber(random);
+            text = Signed(random, text);
+            if (random.Below(8) == 0) {
+                text += random.Below(2) ? "e" : "E";
+                const std::uint64_t sign = random.Below(3);
+                text += sign == 0 ? "-" : sign == 1 ? "+" : "";
+                text += std::to_string(random.Below(20));
             }
-            default: text = digits(1 + next(2)) + "." + digits(2 + next(3)) + "E+" + std::to_string(next(10)); break;
-            }
-            std::string written = next(5) == 0 ? "-" : "";  // a fifth negative
-            written += text;
-            if (written.size() <= 40) texts.push_back(Widen(written));
-        }
-        return MakeCorpus(texts);
+            return text;
+        }));
     }();
     return corpus;
 }
 
-const TextCorpus& LongText(std::size_t length) {
-    static std::map<std::size_t, TextCorpus> texts;
-    auto found = texts.find(length);
-    if (found != texts.end()) return found->second;
-    const std::size_t zeros = length > 4000 ? length - 4000 : 0;
-    const std::string text = std::string(zeros, '0') + "1." + LongDigits(length - zeros - 2);
-    return texts.emplace(length, MakeCorpus({Widen(text)})).first->second;
+const TextCorpus& VariedTexts() {
+    static const TextCorpus corpus = [] {
+        Random random(20270106);
+        auto next = [&](std::uint64_t n) { return random.Below(n); };
+        auto digits = [&](std::uint64_t count) { return random.Digits(count); };
+        return MakeCorpus(DistinctShuffled(20000, random, [&] {
+            std::string text;
+            switch (next(8)) {
+            case 0: text = std::to_string(next(100000)); break;                            // integers
+            case 1: text = Join({digits(1 + next(4)), ".", digits(1 + next(4))}); break;   // short decimals
+            case 2: text = Join({digits(1 + next(3)), ".", digits(8 + next(12))}); break;  // many fraction digits
+            case 3: text = "0.000" + digits(1 + next(8)); break;                           // leading zeros
+            case 4:
+                text = Join({digits(1), ".", digits(next(6)), next(2) ? "e" : "E",  // exponents
+                             next(2) ? "-" : "", std::to_string(next(30))});
+                break;
+            case 5: text = Join({std::string(next(4), '0'), digits(1 + next(6)), ".", digits(next(3))}); break;
+            case 6: {
+                char printed[48];  // as a program prints a double, 17 digits
+                const double numerator = static_cast<double>(next(1000000));
+                std::snprintf(printed, sizeof printed, "%.17g", numerator / static_cast<double>(1 + next(999)));
+                text = printed;
+                break;
+            }
+            default:
+                text = Join({digits(1 + next(2)), ".", digits(2 + next(3)), "E+", std::to_string(next(10))});
+                break;
+            }
+            std::string written = next(5) == 0 ? "-" : "";  // a fifth negative
+            written += text;
+            return written.size() <= 40 ? written : std::string();  // longer ones are left out
+        }));
+    }();
+    return corpus;
+}
+
+const TextCorpus& LongTexts(std::size_t length) {
+    static std::map<std::size_t, TextCorpus> corpora;
+    auto found = corpora.find(length);
+    if (found != corpora.end()) return found->second;
+    const std::size_t count = length <= 100 ? 10000 : length <= 1000 ? 2000 : 500;
+    Random random(length);
+    std::vector<std::string> texts = DistinctShuffled(count, random, [&] {
+        const std::string first = std::to_string(1 + random.Below(9));
+        const std::string rest = random.Digits(length - 1);
+        const std::size_t point = random.Below(5);  // integer digits after the first
+        return Signed(random, Join({first, rest.substr(0, point), ".", rest.substr(point)}));
+    });
+    return corpora.emplace(length, MakeCorpus(texts)).first->second;
 }
 
 const char* GroupName(FormatGroup group) {
@@ -158,6 +235,38 @@ const std::vector<FormatCase>& FormatCases(FormatGroup group) {
     return negative;
 }
 
+const std::vector<Extended>& ResultValues() {
+    static const std::vector<Extended> values = [] {
+        Random random(20261216);
+        std::vector<Extended> found;
+        std::set<std::pair<std::uint64_t, std::uint16_t>> seen;  // distinct bit patterns
+        auto keep = [&](Extended value) {
+            const ExtendedBits bits = BitsOf(value);
+            if (std::fabs(value) < 1e18L && seen.insert({bits.significand, bits.signExponent}).second)
+                found.push_back(value);
+        };
+        while (found.size() < 20000) {
+            auto read = [&] {
+                Extended value = 0;
+                const std::string number = FieldNumber(random);
+                const std::string text = Signed(random, number);
+                ParseDecimalText(Widen(text), value);
+                return value;
+            };
+            const Extended real = read();
+            const Extended got = read();
+            if (real == 0) continue;  // a fault, not a result
+            const MeasurementErrors errors = ComputeErrors(real, got);
+            keep(errors.relative);
+            keep(errors.absolute);
+        }
+        found.resize(20000);
+        for (std::size_t i = found.size() - 1; i > 0; --i) std::swap(found[i], found[random.Below(i + 1)]);
+        return found;
+    }();
+    return values;
+}
+
 const std::vector<PressCase>& PressCases() {
     static const std::vector<PressCase> presses = {
         {u"12.5", u"12.7", "01.6000", "00.2000"},        {u"100", u"99.5", "00.5000", "00.5000"},
@@ -175,43 +284,35 @@ PressTexts Press(const PressCase& press) {
     return {FormatPicture(errors.relative, ResultPicture), FormatPicture(errors.absolute, ResultPicture)};
 }
 
-std::string CheckTypicalTexts() {
-    const TextCorpus& corpus = TypicalTexts();
+std::string CheckTexts(const TextCorpus& corpus, long double tolerance) {
     for (std::size_t i = 0; i < corpus.wide.size(); ++i) {
+        const std::string& text = corpus.narrow[i];
         Extended ours = 0;
         char* end = nullptr;
-        const Extended theirs = std::strtold(corpus.narrow[i].c_str(), &end);
-        if (ParseDecimalText(corpus.wide[i], ours) != 0 || *end != 0 || !SameBits(ours, theirs))
-            return "typical text \"" + corpus.narrow[i] + "\" reads differently";
-    }
-    return {};
-}
-
-std::string CheckVariedTexts() {
-    const TextCorpus& corpus = VariedTexts();
-    for (std::size_t i = 0; i < corpus.wide.size(); ++i) {
-        Extended ours = 0;
-        char* end = nullptr;
-        const Extended theirs = std::strtold(corpus.narrow[i].c_str(), &end);
-        // More than 19 digits round more than once: close, not always the same bits.
+        const Extended theirs = std::strtold(text.c_str(), &end);
+        double fast = 0;
+        const fast_float::from_chars_result fastEnd =
+            fast_float::from_chars(text.data(), text.data() + text.size(), fast);
         if (ParseDecimalText(corpus.wide[i], ours) != 0 || *end != 0 ||
-            std::fabs(ours - theirs) > 1e-17L * std::fabs(theirs))
-            return "varied text \"" + corpus.narrow[i] + "\" reads differently";
+            std::fabs(ours - theirs) > tolerance * std::fabs(theirs))
+            return "text \"" + text + "\" reads differently from strtold";
+        if (fastEnd.ptr != text.data() + text.size() || std::fabs(fast - theirs) > 0x1p-52L * std::fabs(theirs))
+            return "fast_float reads \"" + text + "\" differently";
     }
     return {};
 }
 
-std::string CheckLongText(std::size_t length) {
-    const TextCorpus& corpus = LongText(length);
-    Extended ours = 0;
-    char* end = nullptr;
-    const Extended theirs = std::strtold(corpus.narrow[0].c_str(), &end);
-    // Each digit after the 19th rounds once more, so the two values agree
-    // closely but not to the last bit.
-    if (corpus.characters != length || ParseDecimalText(corpus.wide[0], ours) != 0 || *end != 0 ||
-        std::fabs(ours - theirs) > 1e-15L * theirs)
-        return "long text of " + std::to_string(length) + " characters reads differently";
-    return {};
+std::string CheckTypicalTexts() { return CheckTexts(TypicalTexts(), 0); }
+
+std::string CheckFieldTexts() { return CheckTexts(FieldTexts(), 1e-17L); }
+
+std::string CheckVariedTexts() { return CheckTexts(VariedTexts(), 1e-17L); }
+
+std::string CheckLongTexts(std::size_t length) {
+    const TextCorpus& corpus = LongTexts(length);
+    if (corpus.characters < corpus.wide.size() * length) return "a long text is short of digits";
+    // Each digit after the 19th rounds once more: close, not the last bit.
+    return CheckTexts(corpus, 1e-15L);
 }
 
 std::string CheckFormatCases(FormatGroup group) {
@@ -223,6 +324,24 @@ std::string CheckFormatCases(FormatGroup group) {
         const bool samePicture = std::fabs(c.value) < 1e18L;
         if (samePicture && PrintedAsPicture(c.value) != ours)
             return "snprintf gave \"" + PrintedAsPicture(c.value) + "\" for \"" + ours + "\"";
+    }
+    return {};
+}
+
+std::string CheckResultValues() {
+    for (Extended value : ResultValues()) {
+        const std::string ours = Narrow(FormatPicture(value, ResultPicture));
+        // A tie at the fifth decimal once the value is rounded to the picture's
+        // 18 significant digits: the picture rounds it up, snprintf the exact
+        // value to nearest even ("91.4063" against "91.4062" for 91.40625).
+        const Extended scaled = std::fabs(value) * 10000;
+        const bool tie = std::fabs(scaled - std::floor(scaled) - 0.5L) <= 1e-17L * scaled;
+        if (PrintedAsPicture(value) != ours && !tie)
+            return "snprintf gave \"" + PrintedAsPicture(value) + "\" for \"" + ours + "\"";
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.4f", static_cast<double>(value));
+        const std::string formatted = fmt::format("{:.4f}", static_cast<double>(value));
+        if (formatted != printed) return "fmt gave \"" + formatted + "\" for \"" + printed + "\"";
     }
     return {};
 }

@@ -17,28 +17,36 @@ struct TextCorpus {
     std::size_t characters = 0;  // in all texts together
 };
 
-// What people type into the two fields: short integers, 4 to 8 significant
-// digits with a point, negative values, exponents. Every one of them is read
-// with a single rounding by both readers, so the values must be equal.
+// The texts of the timed corpora are distinct and shuffled once with a fixed
+// seed, so every run times the same order, and an order that the branch
+// predictor cannot learn from a few repeated texts.
+
+// Sixteen texts people type into the two fields: short integers, 4 to 8
+// significant digits with a point, negative values, exponents. Examples only,
+// checked and not timed: sixteen texts in a fixed order are learnt by the
+// branch predictor and would flatter any reader.
 const TextCorpus& TypicalTexts();
 
-// Numeric strings as people and programs write them, 1 to 40 characters: a
-// fixed pseudo-random mix of integers, decimals with few and many fraction
-// digits, leading zeros, signs, exponents of either case and sign, and
-// printf-like "%.17g" texts. Both readers accept all; where the digits are
-// exact and the scale within ±27 the values are the same bits.
+// 20,000 distinct field-like texts: 1 to 5 integer digits, 0 to 4 decimals, a
+// fifth negative, an eighth with an exponent of up to 19 in either case and sign.
+const TextCorpus& FieldTexts();
+
+// 20,000 distinct numeric strings as people and programs write them, 1 to 40
+// characters: integers, decimals with few and many fraction digits, leading
+// zeros, signs, exponents of either case and sign, and printf-like "%.17g"
+// texts.
 const TextCorpus& VariedTexts();
 
-// The lengths of the long-text series.
-inline constexpr std::size_t LongLengths[] = {10, 100, 1000, 4000, 10000};
+// The lengths of the long-text series, in significant digits.
+inline constexpr std::size_t LongLengths[] = {20, 100, 1000, 4000};
 
-// One text of `length` characters: "1." and pseudo-random digits. The reader
-// faults once the digits read exceed the largest Extended (about 4,930
-// significant digits), so the 10,000-character text is 6,000 zeros in front of
-// the 4,000-character one: same value, 6,000 cheap leading digits.
-const TextCorpus& LongText(std::size_t length);
+// Distinct texts of `length` pseudo-random significant digits (the first one
+// not zero), the point after 1 to 5 of them, a fifth negative: 10,000 texts of
+// 20 and 100 digits, 2,000 of 1,000 and 500 of 4,000 (one pass is then some
+// tens of milliseconds for every length).
+const TextCorpus& LongTexts(std::size_t length);
 
-// Values for the result picture, in groups.
+// Values for the result picture, in groups: examples, checked and not timed.
 struct FormatCase {
     Extended value;
     const char* picture;  // FormatPicture's text, as picture_format.h documents it
@@ -48,6 +56,12 @@ inline constexpr FormatGroup FormatGroups[] = {FormatGroup::Typical, FormatGroup
                                                FormatGroup::Negative};
 const char* GroupName(FormatGroup group);
 const std::vector<FormatCase>& FormatCases(FormatGroup group);
+
+// The timed values of the picture: 20,000 distinct results (bit patterns) of
+// ComputeErrors on pairs of random field texts without exponents, relative and
+// absolute errors alternating, shuffled. All lie below 10^18, where the picture
+// is snprintf's "%.4Lf" text in another shape.
+const std::vector<Extended>& ResultValues();
 
 // One press of the button: the true value's text and the measured one's, and
 // the two result texts the window then shows.
@@ -66,8 +80,15 @@ PressTexts Press(const PressCase& press);
 
 // The checks, run once before timing (not under callgrind, whose x87 emulation
 // computes in double precision). Each returns an empty string or what failed.
-std::string CheckTypicalTexts();
+// A corpus check: every text read whole by ours, strtold and fast_float, ours
+// within `tolerance` of strtold (relative) and fast_float's double within 2^-52
+// of it. More than 19 digits or a scale beyond the integer path's round more
+// than once in the steps: close, not always the same bits.
+std::string CheckTexts(const TextCorpus& corpus, long double tolerance);
+std::string CheckTypicalTexts();  // the same bits as strtold
+std::string CheckFieldTexts();
 std::string CheckVariedTexts();
-std::string CheckLongText(std::size_t length);
+std::string CheckLongTexts(std::size_t length);
 std::string CheckFormatCases(FormatGroup group);
+std::string CheckResultValues();  // ours is snprintf's text; fmt's agrees on the double
 std::string CheckPressCases();

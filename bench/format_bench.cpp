@@ -1,56 +1,76 @@
-// FormatPicture(value, ResultPicture) against snprintf("%.4Lf") on the same
-// values, by group: typical results, tiny, huge and negative values.
+// FormatPicture(value, ResultPicture) against snprintf("%.4Lf") and {fmt}'s
+// "{:.4f}" on the value as a double, over the same 20,000 shuffled result
+// values. One iteration is one whole pass.
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fmt/format.h>
 
 #include "bench/corpus.h"
 #include "numtext/core/picture_format.h"
 
 namespace {
 
-FormatGroup GroupOf(const benchmark::State& state) { return FormatGroups[state.range(0)]; }
-
 bool Checked(benchmark::State& state) {
-    const std::string failure = CheckFormatCases(GroupOf(state));
+    static const std::string failure = [] {
+        // The examples by group first, then the timed values.
+        for (FormatGroup group : FormatGroups) {
+            std::string failed = CheckFormatCases(group);
+            if (!failed.empty()) return failed;
+        }
+        return CheckResultValues();
+    }();
     if (!failure.empty()) state.SkipWithError(failure.c_str());
     return failure.empty();
 }
 
+void CountWork(benchmark::State& state) { state.counters["values"] = static_cast<double>(ResultValues().size()); }
+
 void BM_Format_Ours(benchmark::State& state) {
     if (!Checked(state)) return;
-    const std::vector<FormatCase>& cases = FormatCases(GroupOf(state));
+    const std::vector<Extended>& values = ResultValues();
     for (auto _ : state) {
-        for (const FormatCase& c : cases) {
-            std::u16string text = FormatPicture(c.value, ResultPicture);
+        for (Extended value : values) {
+            std::u16string text = FormatPicture(value, ResultPicture);
             benchmark::DoNotOptimize(text.data());
             benchmark::ClobberMemory();
         }
     }
-    state.counters["values"] = static_cast<double>(cases.size());
-    state.SetLabel(GroupName(GroupOf(state)));
+    CountWork(state);
 }
 
 void BM_Format_Snprintf(benchmark::State& state) {
     if (!Checked(state)) return;
-    const std::vector<FormatCase>& cases = FormatCases(GroupOf(state));
+    const std::vector<Extended>& values = ResultValues();
     for (auto _ : state) {
-        for (const FormatCase& c : cases) {
+        for (Extended value : values) {
             char text[64];
-            int length = std::snprintf(text, sizeof text, "%.4Lf", c.value);
+            int length = std::snprintf(text, sizeof text, "%.4Lf", value);
             benchmark::DoNotOptimize(length);
             benchmark::DoNotOptimize(text);
             benchmark::ClobberMemory();
         }
     }
-    state.counters["values"] = static_cast<double>(cases.size());
-    state.SetLabel(GroupName(GroupOf(state)));
+    CountWork(state);
 }
 
-void GroupArgs(benchmark::internal::Benchmark* b) {
-    for (std::size_t group = 0; group < std::size(FormatGroups); ++group) b->Arg(static_cast<std::int64_t>(group));
+// The doubles are converted before timing: fmt's side pays for no conversion.
+void BM_Format_Fmt(benchmark::State& state) {
+    if (!Checked(state)) return;
+    const std::vector<double> values(ResultValues().begin(), ResultValues().end());
+    for (auto _ : state) {
+        for (double value : values) {
+            char text[64];
+            fmt::format_to_n_result<char*> end = fmt::format_to_n(text, sizeof text, "{:.4f}", value);
+            benchmark::DoNotOptimize(end);
+            benchmark::DoNotOptimize(text);
+            benchmark::ClobberMemory();
+        }
+    }
+    CountWork(state);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Format_Ours)->Apply(GroupArgs);
-BENCHMARK(BM_Format_Snprintf)->Apply(GroupArgs);
+BENCHMARK(BM_Format_Ours);
+BENCHMARK(BM_Format_Snprintf);
+BENCHMARK(BM_Format_Fmt);

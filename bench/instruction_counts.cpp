@@ -3,7 +3,7 @@
 // precision, so a value may differ in its last bits; the work does not).
 //
 //   valgrind --tool=callgrind --collect-atstart=no '--toggle-collect=*MeasuredLoop*'
-//            instruction_counts parse-ours-typical 200
+//            instruction_counts parse-ours-field 2
 //
 // Instructions per call = the collected total / (passes x inputs per pass);
 // the driver prints the inputs per pass, and `instruction_counts --list` the
@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,14 +45,30 @@ void ParseStrtold(const TextCorpus& corpus) {
     }
 }
 
-void FormatOurs(const std::vector<FormatCase>& cases) {
-    for (const FormatCase& c : cases) sinkSize = FormatPicture(c.value, ResultPicture).size();
+void ParseFastFloat(const TextCorpus& corpus) {
+    for (const std::string& text : corpus.narrow) {
+        double value;
+        sinkSize = static_cast<std::size_t>(fast_float::from_chars(text.data(), text.data() + text.size(), value).ptr -
+                                            text.data());
+        sinkValue = value;
+    }
 }
 
-void FormatSnprintf(const std::vector<FormatCase>& cases) {
-    for (const FormatCase& c : cases) {
+void FormatOurs() {
+    for (Extended value : ResultValues()) sinkSize = FormatPicture(value, ResultPicture).size();
+}
+
+void FormatSnprintf() {
+    for (Extended value : ResultValues()) {
         char text[64];
-        sinkSize = static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.4Lf", c.value));
+        sinkSize = static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.4Lf", value));
+    }
+}
+
+void FormatFmt() {
+    for (Extended value : ResultValues()) {
+        char text[64];
+        sinkSize = fmt::format_to_n(text, sizeof text, "{:.4f}", static_cast<double>(value)).size;
     }
 }
 
@@ -65,22 +83,23 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
+    const std::size_t values = ResultValues().size();
     std::vector<Case> cases = {
-        {"parse-ours-typical", [] { ParseOurs(TypicalTexts()); }, TypicalTexts().wide.size()},
-        {"parse-strtold-typical", [] { ParseStrtold(TypicalTexts()); }, TypicalTexts().wide.size()},
+        {"parse-ours-field", [] { ParseOurs(FieldTexts()); }, FieldTexts().wide.size()},
+        {"parse-strtold-field", [] { ParseStrtold(FieldTexts()); }, FieldTexts().wide.size()},
+        {"parse-fastfloat-field", [] { ParseFastFloat(FieldTexts()); }, FieldTexts().wide.size()},
         {"parse-ours-varied", [] { ParseOurs(VariedTexts()); }, VariedTexts().wide.size()},
         {"parse-strtold-varied", [] { ParseStrtold(VariedTexts()); }, VariedTexts().wide.size()},
+        {"parse-fastfloat-varied", [] { ParseFastFloat(VariedTexts()); }, VariedTexts().wide.size()},
+        {"format-ours", FormatOurs, values},
+        {"format-snprintf", FormatSnprintf, values},
+        {"format-fmt", FormatFmt, values},
     };
     for (std::size_t length : LongLengths) {
         const std::string suffix = "-long-" + std::to_string(length);
-        cases.push_back({"parse-ours" + suffix, [length] { ParseOurs(LongText(length)); }, 1});
-        cases.push_back({"parse-strtold" + suffix, [length] { ParseStrtold(LongText(length)); }, 1});
-    }
-    for (FormatGroup group : FormatGroups) {
-        const std::string suffix = std::string("-") + GroupName(group);
-        const std::size_t count = FormatCases(group).size();
-        cases.push_back({"format-ours" + suffix, [group] { FormatOurs(FormatCases(group)); }, count});
-        cases.push_back({"format-snprintf" + suffix, [group] { FormatSnprintf(FormatCases(group)); }, count});
+        const std::size_t count = LongTexts(length).wide.size();
+        cases.push_back({"parse-ours" + suffix, [length] { ParseOurs(LongTexts(length)); }, count});
+        cases.push_back({"parse-strtold" + suffix, [length] { ParseStrtold(LongTexts(length)); }, count});
     }
     cases.push_back({"press", Presses, PressCases().size()});
     return cases;

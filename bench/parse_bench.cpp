@@ -1,14 +1,17 @@
-// ParseDecimalText against glibc's strtold on the same texts: the typical
-// field texts, a varied corpus of numeric strings, and single long texts of 10 to 10,000 characters.
+// ParseDecimalText against glibc's strtold and fast_float's double parse on
+// the same shuffled corpora of distinct texts: field-like texts and varied
+// numeric strings; and against strtold on long texts of 20 to 4,000
+// significant digits. One iteration is one whole pass over a corpus.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fast_float/fast_float.h>
 
 #include "bench/corpus.h"
 #include "numtext/core/decimal_reader.h"
 
 namespace {
 
-// Counters that let the report divide the time of one iteration.
+// Counters that let the report divide the time of one pass.
 void CountWork(benchmark::State& state, const TextCorpus& corpus) {
     state.counters["texts"] = static_cast<double>(corpus.wide.size());
     state.counters["chars"] = static_cast<double>(corpus.characters);
@@ -38,50 +41,61 @@ void ParseStrtold(benchmark::State& state, const TextCorpus& corpus) {
     CountWork(state, corpus);
 }
 
+void ParseFastFloat(benchmark::State& state, const TextCorpus& corpus) {
+    for (auto _ : state) {
+        for (const std::string& text : corpus.narrow) {
+            double value;
+            fast_float::from_chars_result end = fast_float::from_chars(text.data(), text.data() + text.size(), value);
+            benchmark::DoNotOptimize(end);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    CountWork(state, corpus);
+}
+
+using Parser = void (*)(benchmark::State&, const TextCorpus&);
+
 bool Checked(benchmark::State& state, const std::string& failure) {
     if (!failure.empty()) state.SkipWithError(failure.c_str());
     return failure.empty();
 }
 
-void BM_ParseTypical_Ours(benchmark::State& state) {
-    static const std::string failure = CheckTypicalTexts();
-    if (Checked(state, failure)) ParseOurs(state, TypicalTexts());
+void BM_ParseField(benchmark::State& state, Parser parse) {
+    static const std::string failure = CheckFieldTexts();
+    if (Checked(state, failure)) parse(state, FieldTexts());
 }
 
-void BM_ParseTypical_Strtold(benchmark::State& state) {
-    static const std::string failure = CheckTypicalTexts();
-    if (Checked(state, failure)) ParseStrtold(state, TypicalTexts());
-}
-
-void BM_ParseVaried_Ours(benchmark::State& state) {
+void BM_ParseVaried(benchmark::State& state, Parser parse) {
     static const std::string failure = CheckVariedTexts();
-    if (Checked(state, failure)) ParseOurs(state, VariedTexts());
+    if (Checked(state, failure)) parse(state, VariedTexts());
 }
 
-void BM_ParseVaried_Strtold(benchmark::State& state) {
-    static const std::string failure = CheckVariedTexts();
-    if (Checked(state, failure)) ParseStrtold(state, VariedTexts());
-}
-
-void BM_ParseLong_Ours(benchmark::State& state) {
+void BM_ParseLong(benchmark::State& state, Parser parse) {
     const auto length = static_cast<std::size_t>(state.range(0));
-    if (Checked(state, CheckLongText(length))) ParseOurs(state, LongText(length));
-}
-
-void BM_ParseLong_Strtold(benchmark::State& state) {
-    const auto length = static_cast<std::size_t>(state.range(0));
-    if (Checked(state, CheckLongText(length))) ParseStrtold(state, LongText(length));
+    if (Checked(state, CheckLongTexts(length))) parse(state, LongTexts(length));
 }
 
 void LongLengthArgs(benchmark::internal::Benchmark* b) {
     for (std::size_t length : LongLengths) b->Arg(static_cast<std::int64_t>(length));
 }
 
+// The typical examples are checked once, not timed: a failure stops the run.
+const bool typicalChecked = [] {
+    const std::string failure = CheckTypicalTexts();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        std::exit(1);
+    }
+    return true;
+}();
+
 }  // namespace
 
-BENCHMARK(BM_ParseTypical_Ours);
-BENCHMARK(BM_ParseTypical_Strtold);
-BENCHMARK(BM_ParseVaried_Ours);
-BENCHMARK(BM_ParseVaried_Strtold);
-BENCHMARK(BM_ParseLong_Ours)->Apply(LongLengthArgs);
-BENCHMARK(BM_ParseLong_Strtold)->Apply(LongLengthArgs);
+BENCHMARK_CAPTURE(BM_ParseField, Ours, ParseOurs);
+BENCHMARK_CAPTURE(BM_ParseField, Strtold, ParseStrtold);
+BENCHMARK_CAPTURE(BM_ParseField, FastFloat, ParseFastFloat);
+BENCHMARK_CAPTURE(BM_ParseVaried, Ours, ParseOurs);
+BENCHMARK_CAPTURE(BM_ParseVaried, Strtold, ParseStrtold);
+BENCHMARK_CAPTURE(BM_ParseVaried, FastFloat, ParseFastFloat);
+BENCHMARK_CAPTURE(BM_ParseLong, Ours, ParseOurs)->Apply(LongLengthArgs);
+BENCHMARK_CAPTURE(BM_ParseLong, Strtold, ParseStrtold)->Apply(LongLengthArgs);

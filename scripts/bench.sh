@@ -13,17 +13,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/bench
 windows_build=$build-windows
 results=$build/results
-passes=200  # per callgrind case: instruction counts do not depend on it
+passes=2  # per callgrind case, over corpora of thousands: counts do not depend on it
 startup_runs=${BENCH_STARTUP_RUNS:-10}
 
 # What the benchmarks need: the compiler, GoogleTest (the root project looks
 # for it when configured), Google Benchmark, callgrind, and ImageMagick for
-# the plot. The calculator's own scripts need neither Google Benchmark nor
-# callgrind. The Windows part needs what scripts/test.sh installs (the mingw
-# toolchain, Wine, Xvfb) and GNU time.
+# the plot; fast_float and {fmt}, the peers beside glibc (header-only
+# fast_float; libfmt for the benchmarks alone, never for the program). The
+# calculator's own scripts need none of these. The Windows part needs what
+# scripts/test.sh installs (the mingw toolchain, Wine, Xvfb) and GNU time.
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-install_packages cmake g++ make python3 libgtest-dev libbenchmark-dev valgrind imagemagick time
+install_packages cmake g++ make python3 libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev valgrind \
+  imagemagick time
 
 cmake -S "$root" --preset bench -B "$build" >/dev/null
 # Only the benchmark targets: scripts/test.sh builds and runs the tests.
@@ -31,7 +33,8 @@ cmake --build "$build" --target benchmarks -j"$(nproc)"
 mkdir -p "$results"
 
 # Nine repetitions of each benchmark in random order, so that ours and the
-# peer share the machine's moods; the report takes the median CPU time.
+# peers share the machine's moods; the report takes the median CPU time. One
+# iteration is a whole pass over a shuffled corpus of distinct inputs.
 for bench in parse_bench format_bench calculation_bench; do
   echo "== $bench"
   "$build/bench/$bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
