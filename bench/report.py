@@ -6,8 +6,9 @@ Usage: report.py RESULTS_FOLDER [PLOT.png]
 RESULTS_FOLDER holds the Google Benchmark JSON files of parse_bench,
 format_bench and calculation_bench, and instructions.txt with one line
 "case passes inputs collected_instructions" per callgrind run. Times are the
-median CPU time of the repetitions; ratios compare the peer with ours as
-measured in the same run. The plot (parse time against text length, log-log)
+median CPU time of the repetitions of a whole pass over a corpus, divided by
+its items; ratios are ours/peer (below 1, ours is faster), every peer measured
+in the same run on the same corpus. The plot (parse time against text length, log-log)
 is drawn with ImageMagick's `convert`.
 
 When the folder also holds the Windows program's figures, they follow:
@@ -23,8 +24,7 @@ import statistics
 import subprocess
 import sys
 
-LONG_LENGTHS = [10, 100, 1000, 4000, 10000]
-FORMAT_GROUPS = ["typical", "tiny", "huge", "negative"]
+LONG_LENGTHS = [20, 100, 1000, 4000]  # significant digits
 
 
 def medians(folder):
@@ -53,38 +53,45 @@ def instructions(folder):
     return counts
 
 
-# Times in ns per call (a text, a value, a press); chars per text or None;
-# instructions per call; cv is the larger coefficient of variation of the two
-# CPU times over the repetitions.
-Row = collections.namedtuple("Row", "what per ours peer chars ours_instr peer_instr cv")
+# Times in ns per call (a text, a value, a press), each the time of a whole
+# pass over the corpus divided by its items; chars per text or None;
+# instructions per call; cv is the largest coefficient of variation of the
+# CPU times over the repetitions. peers: list of (name, ns, instructions).
+Row = collections.namedtuple("Row", "what per items ours peers chars ours_instr cv")
 
 
 def rows(times, counts):
-    def row(what, per, ours, peer, per_key, ours_case=None, peer_case=None):
+    def row(what, per, ours, per_key, ours_case=None, peers=()):
         ours_ns, counters, cv = times[ours]
         n = counters[per_key]
-        return Row(what, per, ours_ns / n,
-                   times[peer][0] / n if peer else None,
-                   counters["chars"] / n if "chars" in counters else None,
-                   counts[ours_case] if ours_case else None,
-                   counts[peer_case] if peer_case else None,
-                   max(cv, times[peer][2]) if peer else cv)
+        listed = []
+        for name, run, case in peers:
+            listed.append((name, times[run][0] / n, counts.get(case)))
+            cv = max(cv, times[run][2])
+        return Row(what, per, n, ours_ns / n, listed,
+                   counters["chars"] / n if "chars" in counters else None, counts.get(ours_case), cv)
 
-    out = [row("parse, typical corpus", "text", "BM_ParseTypical_Ours", "BM_ParseTypical_Strtold", "texts",
-               "parse-ours-typical", "parse-strtold-typical"),
-           row("parse, varied corpus", "text", "BM_ParseVaried_Ours", "BM_ParseVaried_Strtold", "texts",
-               "parse-ours-varied", "parse-strtold-varied")]
+    def parse_peers(corpus, long_suffix=""):
+        peers = [("strtold", "BM_Parse%s/Strtold%s" % (corpus, long_suffix),
+                  "parse-strtold-" + corpus.lower() + long_suffix.replace("/", "-"))]
+        if not long_suffix:
+            peers.append(("fast_float", "BM_Parse%s/FastFloat" % corpus, "parse-fastfloat-" + corpus.lower()))
+        return peers
+
+    out = [row("parse, field texts", "text", "BM_ParseField/Ours", "texts", "parse-ours-field", parse_peers("Field")),
+           row("parse, varied numeric strings", "text", "BM_ParseVaried/Ours", "texts", "parse-ours-varied",
+               parse_peers("Varied"))]
     for n in LONG_LENGTHS:
-        out.append(row("parse, %d characters" % n, "text", "BM_ParseLong_Ours/%d" % n,
-                       "BM_ParseLong_Strtold/%d" % n, "texts", "parse-ours-long-%d" % n,
-                       "parse-strtold-long-%d" % n))
-    for i, group in enumerate(FORMAT_GROUPS):
-        out.append(row("format, %s values" % group, "value", "BM_Format_Ours/%d" % i, "BM_Format_Snprintf/%d" % i,
-                       "values", "format-ours-" + group, "format-snprintf-" + group))
-    out.append(row("one press (2 parses, 4 ops, 2 formats)", "press", "BM_Press", None, "presses", "press"))
-    out.append(row("checked Multiply, inexact product", "op", "BM_CheckedMultiply/inexact:1", None, "ops"))
-    out.append(row("checked Multiply, exact product", "op", "BM_CheckedMultiply/inexact:0", None, "ops"))
-    out.append(row("plain x87 multiply (unchecked)", "op", "BM_PlainMultiply", None, "ops"))
+        out.append(row("parse, %s significant digits" % "{:,}".format(n), "text", "BM_ParseLong/Ours/%d" % n, "texts",
+                       "parse-ours-long-%d" % n, [("strtold", "BM_ParseLong/Strtold/%d" % n,
+                                                   "parse-strtold-long-%d" % n)]))
+    out.append(row("picture, result values", "value", "BM_Format_Ours", "values", "format-ours",
+                   [("snprintf %.4Lf", "BM_Format_Snprintf", "format-snprintf"),
+                    ("{fmt} {:.4f}", "BM_Format_Fmt", "format-fmt")]))
+    out.append(row("one press (2 parses, 4 ops, 2 formats)", "press", "BM_Press", "presses", "press"))
+    out.append(row("checked Multiply, inexact product", "op", "BM_CheckedMultiply/inexact:1", "ops"))
+    out.append(row("checked Multiply, exact product", "op", "BM_CheckedMultiply/inexact:0", "ops"))
+    out.append(row("plain x87 multiply (unchecked)", "op", "BM_PlainMultiply", "ops"))
     return out
 
 
@@ -93,50 +100,47 @@ def number(x, digits=0):
 
 
 def table(all_rows):
-    lines = ["| case | per | ours ns | peer ns | peer/ours time | ours ns/char | peer ns/char "
-             "| ours instr | peer instr | peer/ours instr | cv |",
-             "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|"]
+    """Each peer on its own line under ours: ratio = ours/peer time (below 1: ours is faster)."""
+    lines = ["| case | items | ours ns | peer | peer ns | ours/peer time | ours ns/char | ours instr | peer instr | cv |",
+             "|---|--:|--:|---|--:|--:|--:|--:|--:|--:|"]
     for r in all_rows:
-        has_peer = r.peer is not None
-        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.0f%% |" % (
-            r.what, r.per, number(r.ours, 1), number(r.peer, 1),
-            number(r.peer / r.ours if has_peer else None, 2),
-            number(r.ours / r.chars if r.chars else None, 2),
-            number(r.peer / r.chars if r.chars and has_peer else None, 2),
-            number(r.ours_instr), number(r.peer_instr),
-            number(r.peer_instr / r.ours_instr if r.peer_instr else None, 2), 100 * r.cv))
+        first = "| %s (per %s) | %s | %s " % (r.what, r.per, number(r.items), number(r.ours, 1))
+        tail = "| %s | %s " % (number(r.ours / r.chars if r.chars else None, 2), number(r.ours_instr))
+        if not r.peers:
+            lines.append(first + "| – | – | – " + tail + "| – | %.0f%% |" % (100 * r.cv))
+        for i, (name, ns, instr) in enumerate(r.peers):
+            lead = first if i == 0 else "| | | "
+            lines.append(lead + "| %s | %s | %s " % (name, number(ns, 1), number(r.ours / ns, 2))
+                         + (tail if i == 0 else "| | ") + "| %s | %s |" % (
+                             number(instr), "%.0f%%" % (100 * r.cv) if i == 0 else ""))
     return "\n".join(lines)
 
 
 def targets(all_rows):
     by = {r.what: r for r in all_rows}
-    typical = by["parse, typical corpus"]
-    varied = by["parse, varied corpus"]
-    # The cost of each added character, between consecutive lengths that
-    # are all significant digits (the first 19 digits take a faster path).
-    t = {n: by["parse, %d characters" % n].ours for n in LONG_LENGTHS}
-    marginal = [(t[1000] - t[100]) / 900, (t[4000] - t[1000]) / 3000]
-    spread = max(marginal) / min(marginal)
-    zeros = (t[10000] - t[4000]) / 6000
-    formats = [by["format, %s values" % g] for g in FORMAT_GROUPS]
-    press = by["one press (2 parses, 4 ops, 2 formats)"].ours
+
+    def ratio(what, peer):
+        r = by[what]
+        return r.ours / dict((name, ns) for name, ns, _ in r.peers)[peer]
 
     def verdict(ok):
         return "met" if ok else "MISSED"
 
-    return "\n".join([
-        "- parse, typical corpus at least 3x faster than strtold: %.2fx, %s"
-        % (typical.peer / typical.ours, verdict(typical.peer / typical.ours >= 3)),
-        "- parse, varied corpus at least 3x faster than strtold: %.2fx, %s"
-        % (varied.peer / varied.ours, verdict(varied.peer / varied.ours >= 3)),
-        "- parse linear in length: each added digit costs %.1f ns from 100 to 1,000 characters and %.1f ns "
-        "from 1,000 to 4,000 (within %.2fx), %s; each of the 6,000 leading zeros of the 10,000 text %.1f ns"
-        % (marginal[0], marginal[1], spread, verdict(spread <= 1.25), zeros),
-        "- format at least 3x faster than snprintf: "
-        + ", ".join("%s %.2fx %s" % (g, r.peer / r.ours, verdict(r.peer / r.ours >= 3))
-                    for g, r in zip(FORMAT_GROUPS, formats)),
-        "- one press under 200 ns: %.0f ns, %s" % (press, verdict(press < 200)),
-    ])
+    out = []
+    for what in ("parse, field texts", "parse, varied numeric strings"):
+        ff, st = ratio(what, "fast_float"), ratio(what, "strtold")
+        out.append("- %s: ours/fast_float %.2f (at most 1.0: %s), strtold %.2fx slower than ours (at least 3x: %s)"
+                   % (what, ff, verdict(ff <= 1.0), 1 / st, verdict(1 / st >= 3)))
+    longs = ["{:,}: {:.2f}x".format(n, 1 / ratio("parse, %s significant digits" % "{:,}".format(n), "strtold"))
+             for n in LONG_LENGTHS]
+    worst = min(1 / ratio("parse, %s significant digits" % "{:,}".format(n), "strtold") for n in LONG_LENGTHS)
+    out.append("- long texts at least 1x strtold at every length: %s; %s" % (", ".join(longs), verdict(worst >= 1)))
+    fm, sn = ratio("picture, result values", "{fmt} {:.4f}"), ratio("picture, result values", "snprintf %.4Lf")
+    out.append("- picture at least 2x {fmt} and 5x snprintf: %.2fx and %.2fx, %s"
+               % (1 / fm, 1 / sn, verdict(1 / fm >= 2 and 1 / sn >= 5)))
+    press = by["one press (2 parses, 4 ops, 2 formats)"].ours
+    out.append("- one press under 150 ns: %.0f ns, %s" % (press, verdict(press < 150)))
+    return "\n".join(out)
 
 
 # DLLs that every Windows 10 installation has in its system folder.
@@ -216,11 +220,11 @@ def windows_targets(ratios, sizes, imports):
 
 def plot(all_rows, path):
     """Parse time per text against length, both axes logarithmic, drawn by `convert` from MVG primitives."""
-    long_rows = all_rows[1:1 + len(LONG_LENGTHS)]
+    long_rows = all_rows[2:2 + len(LONG_LENGTHS)]
     ours = [r.ours for r in long_rows]
-    peer = [r.peer for r in long_rows]
+    peer = [r.peers[0][1] for r in long_rows]
     width, height, left, right, top, bottom = 720, 480, 90, 30, 50, 70
-    x0, x1 = 1, 4.2  # log10 of length
+    x0, x1 = 1.2, 3.7  # log10 of length
     low = math.floor(math.log10(min(ours + peer)))
     high = math.ceil(math.log10(max(ours + peer)))
 
@@ -241,7 +245,7 @@ def plot(all_rows, path):
                 "stroke none fill black text %d,%d '%s'" % (x - 18, height - bottom + 20, "{:,}".format(n))]
     mvg += ["stroke black line %d,%d %d,%d" % (left, height - bottom, width - right, height - bottom),
             "stroke black line %d,%d %d,%d" % (left, top, left, height - bottom),
-            "stroke none fill black text %d,%d 'characters in the text'" % (width // 2 - 70, height - 20),
+            "stroke none fill black text %d,%d 'significant digits in the text'" % (width // 2 - 70, height - 20),
             "stroke none fill black font-size 16 text %d,%d 'Parse time per text against length (log-log)'"
             % (left, 30), "font-size 14"]
     for series, colour, name, dy in ((ours, "#c0392b", "ParseDecimalText", 0), (peer, "#2471a3", "strtold", 20)):
@@ -251,8 +255,6 @@ def plot(all_rows, path):
             mvg.append("stroke none fill '%s' circle %d,%d %d,%d" % (colour, px(n), py(t), px(n) + 4, py(t)))
         mvg += ["stroke '%s' stroke-width 2 line %d,%d %d,%d" % (colour, left + 20, top + 15 + dy, left + 50, top + 15 + dy),
                 "stroke none fill black text %d,%d '%s'" % (left + 58, top + 20 + dy, name)]
-    mvg.append("stroke none fill '#555555' text %d,%d '10,000 = 6,000 leading zeros + the 4,000 text'"
-               % (px(LONG_LENGTHS[-1]) - 330, py(ours[-1]) + 30))
     # Inline: ImageMagick's default security policy refuses "-draw @file".
     subprocess.run(["convert", "-size", "%dx%d" % (width, height), "xc:white", "-draw", "\n".join(mvg), path],
                    check=True)
