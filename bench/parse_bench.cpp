@@ -3,6 +3,7 @@
 // numeric strings; and against strtold on long texts of 20 to 4,000
 // significant digits. One iteration is one whole pass over a corpus.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fast_float/fast_float.h>
 
