@@ -27,20 +27,21 @@ struct ThemeFunctions {
     }
 };
 
-template <class Function>
-Function ThemeFunction(Function, const char* name) {
-    return LoadSystemFunction<Function>(L"uxtheme.dll", name);
-}
+constexpr wchar_t UxTheme[] = L"uxtheme.dll";
 
+// Each function by its declaration's type alone (decltype evaluates
+// nothing): naming the function itself would make an unoptimised build
+// import it.
 const ThemeFunctions& Theme() {
     static const ThemeFunctions functions{
-        ThemeFunction(&IsAppThemed, "IsAppThemed"),
-        ThemeFunction(&OpenThemeData, "OpenThemeData"),
-        ThemeFunction(&CloseThemeData, "CloseThemeData"),
-        ThemeFunction(&IsThemeBackgroundPartiallyTransparent, "IsThemeBackgroundPartiallyTransparent"),
-        ThemeFunction(&DrawThemeParentBackground, "DrawThemeParentBackground"),
-        ThemeFunction(&DrawThemeBackground, "DrawThemeBackground"),
-        ThemeFunction(&GetThemeBackgroundContentRect, "GetThemeBackgroundContentRect"),
+        LoadSystemFunction<decltype(&IsAppThemed)>(UxTheme, "IsAppThemed"),
+        LoadSystemFunction<decltype(&OpenThemeData)>(UxTheme, "OpenThemeData"),
+        LoadSystemFunction<decltype(&CloseThemeData)>(UxTheme, "CloseThemeData"),
+        LoadSystemFunction<decltype(&IsThemeBackgroundPartiallyTransparent)>(UxTheme,
+                                                                             "IsThemeBackgroundPartiallyTransparent"),
+        LoadSystemFunction<decltype(&DrawThemeParentBackground)>(UxTheme, "DrawThemeParentBackground"),
+        LoadSystemFunction<decltype(&DrawThemeBackground)>(UxTheme, "DrawThemeBackground"),
+        LoadSystemFunction<decltype(&GetThemeBackgroundContentRect)>(UxTheme, "GetThemeBackgroundContentRect"),
     };
     return functions;
 }

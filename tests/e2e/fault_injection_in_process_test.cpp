@@ -42,18 +42,10 @@ HFONT WINAPI FailingCreateFontW(int, int, int, int, int, DWORD, DWORD, DWORD, DW
 // CreateFontW fails while it lives.
 class FailingFonts {
 public:
-    FailingFonts()
-        : real_(fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "gdi32.dll", "CreateFontW",
-                                               reinterpret_cast<void*>(&FailingCreateFontW))) {}
-    ~FailingFonts() {
-        if (real_) fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "gdi32.dll", "CreateFontW", real_);
-    }
-    FailingFonts(const FailingFonts&) = delete;
-    FailingFonts& operator=(const FailingFonts&) = delete;
-    bool Set() const { return real_ != nullptr; }
+    bool Set() const { return failing_.Real() != nullptr; }
 
 private:
-    void* real_;
+    fault_injection::ScopedImport failing_{"gdi32.dll", "CreateFontW", reinterpret_cast<void*>(&FailingCreateFontW)};
 };
 
 HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
@@ -181,27 +173,19 @@ class AnsweringSystem {
 public:
     explicit AnsweringSystem(const SystemAnswers& system) {
         answers = &system;
-        realSystemParametersInfoW = reinterpret_cast<decltype(realSystemParametersInfoW)>(
-            fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "user32.dll", "SystemParametersInfoW",
-                                           reinterpret_cast<void*>(&AnsweringSystemParametersInfoW)));
-        realVerifyVersionInfoW = reinterpret_cast<decltype(realVerifyVersionInfoW)>(
-            fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "kernel32.dll", "VerifyVersionInfoW",
-                                           reinterpret_cast<void*>(&AnsweringVerifyVersionInfoW)));
+        realSystemParametersInfoW = reinterpret_cast<decltype(realSystemParametersInfoW)>(parameters_.Real());
+        realVerifyVersionInfoW = reinterpret_cast<decltype(realVerifyVersionInfoW)>(version_.Real());
     }
-    ~AnsweringSystem() {
-        if (realSystemParametersInfoW)
-            fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "user32.dll", "SystemParametersInfoW",
-                                           reinterpret_cast<void*>(realSystemParametersInfoW));
-        if (realVerifyVersionInfoW)
-            fault_injection::ReplaceImport(GetModuleHandleW(nullptr), "kernel32.dll", "VerifyVersionInfoW",
-                                           reinterpret_cast<void*>(realVerifyVersionInfoW));
-        realSystemParametersInfoW = nullptr;
-        realVerifyVersionInfoW = nullptr;
-        answers = nullptr;
-    }
+    ~AnsweringSystem() { answers = nullptr; }
     AnsweringSystem(const AnsweringSystem&) = delete;
     AnsweringSystem& operator=(const AnsweringSystem&) = delete;
-    bool Set() const { return realSystemParametersInfoW && realVerifyVersionInfoW; }
+    bool Set() const { return parameters_.Real() && version_.Real(); }
+
+private:
+    fault_injection::ScopedImport parameters_{"user32.dll", "SystemParametersInfoW",
+                                              reinterpret_cast<void*>(&AnsweringSystemParametersInfoW)};
+    fault_injection::ScopedImport version_{"kernel32.dll", "VerifyVersionInfoW",
+                                           reinterpret_cast<void*>(&AnsweringVerifyVersionInfoW)};
 };
 
 // The fonts of the box's text and button, read while it is open; then the

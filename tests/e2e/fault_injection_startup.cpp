@@ -98,25 +98,33 @@ BOOL WINAPI NoSse2IsProcessorFeaturePresent(DWORD feature) {
     return feature == PF_XMMI64_INSTRUCTIONS_AVAILABLE ? FALSE : IsProcessorFeaturePresent(feature);
 }
 
+// The word of ACCURACY_INJECT, with plain calls only (the TLS callback runs
+// before the run-time): empty when it is unset; a word too long for any case
+// ends the process with code 97.
+struct InjectWord {
+    wchar_t text[32] = {};
+    InjectWord() {
+        const DWORD length = GetEnvironmentVariableW(L"ACCURACY_INJECT", text, 32);
+        if (length >= 32) ExitProcess(97);
+    }
+    bool Empty() const { return text[0] == L'\0'; }
+};
+
 // Windows calls an executable's TLS callbacks before its entry point, where
-// the processor check runs before the C run-time. Plain calls only: nothing
-// of the run-time is ready here. Any other word is left to Inject.
+// the processor check runs before the C run-time. Any other word is left to
+// Inject.
 void NTAPI InjectBeforeEntry(PVOID, DWORD reason, PVOID) {
     if (reason != DLL_PROCESS_ATTACH) return;
-    wchar_t value[32];
-    const DWORD length = GetEnvironmentVariableW(L"ACCURACY_INJECT", value, 32);
-    if (length > 0 && length < 32 && lstrcmpW(value, L"nosse2") == 0)
+    if (lstrcmpW(InjectWord().text, L"nosse2") == 0)
         Replace("kernel32.dll", "IsProcessorFeaturePresent", Address(&NoSse2IsProcessorFeaturePresent));
 }
 
 // Runs among the static initialisers, before WinMain. With "nosse2" the
 // program must have ended before this: the word is unknown here (97).
 [[maybe_unused]] const bool injected = [] {
-    wchar_t value[32];
-    const DWORD length = GetEnvironmentVariableW(L"ACCURACY_INJECT", value, 32);
-    if (length == 0) return false;
-    if (length >= 32) ExitProcess(97);
-    Inject(std::wstring(value, length));
+    const InjectWord word;
+    if (word.Empty()) return false;
+    Inject(word.text);
     return true;
 }();
 
