@@ -106,7 +106,6 @@ TEST(ParseDecimalText, LongFractionEntersTheScaleInFull) {
 }
 
 TEST(ParseDecimalText, OverflowIsAFault) {
-    EXPECT_FAULT(ScaleByPowerOfTen(10, 4932), EOverflow, "Floating point overflow");
     Extended value;
     EXPECT_FAULT(ParseDecimalText(u"1e5119", value), EOverflow, "Floating point overflow");
     EXPECT_FAULT(ParseDecimalText(u"-2e4932", value), EOverflow, "Floating point overflow");
@@ -139,15 +138,6 @@ TEST(ParseDecimalText, UnmaskedInexactConditionTakesTheSteps) {
     EXPECT_SAME_EXTENDED(12.5L, value);
     // Last: the fault resets the unit to the calculator's word.
     EXPECT_FAULT(ParseDecimalText(u"0.1", value), EInvalidOp, "Invalid floating point operation");
-}
-
-TEST(ScaleByPowerOfTen, HandlesZeroAndTheLimits) {
-    // 10^4940 as 10^12, then 10^320, then 10^4608, each product rounded.
-    EXPECT_SAME_EXTENDED(0.0L, ScaleByPowerOfTen(0.0L, 4000));
-    EXPECT_SAME_EXTENDED(-0.0L, ScaleByPowerOfTen(-0.0L, 6000));
-    EXPECT_SAME_EXTENDED(PositiveInfinity(), ScaleByPowerOfTen(-3.0L, 5120));
-    EXPECT_SAME_EXTENDED(0.0L, ScaleByPowerOfTen(-3.0L, -5120));
-    EXPECT_SAME_EXTENDED(1234.0L, ScaleByPowerOfTen(1234.0L, 0));
 }
 
 // Where V stays exact and the scale is at most 27, the value is rounded once

@@ -20,6 +20,7 @@
 // nor keep excess precision: every result is the instruction's own.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "app/core/extended.h"
@@ -30,7 +31,10 @@ namespace x87_detail {
 
 // After the asm: the error object of a fault, else nothing.
 inline void RaiseIfFaulted(std::uint16_t status, std::uint16_t control) {
-    if (status & X87ErrorSummary) RaiseFault(ProcessorExceptionRecord{status, control});
+    if (status & X87ErrorSummary) {
+        LoadedControlWord = DefaultControlWord;  // what the fault path's reset loaded
+        RaiseFault(ProcessorExceptionRecord{status, control});
+    }
 }
 
 }  // namespace x87_detail
@@ -127,12 +131,11 @@ inline bool CompareEqual(Extended a, Extended b) {
 // True when the word in force rounds to nearest with a 64-bit significand
 // and masks the inexact condition. Then a checked operation that can neither
 // overflow nor underflow gives the correctly rounded result and no fault, so
-// integer code may give it instead. (No unmasked flag is ever pending, see
-// fp_environment.h; the status word, whose read waits about 8 ns, is not read.)
+// integer code may give it instead. The word is the one the environment
+// loaded (fp_environment.h); debug builds check it against the unit.
 inline bool RoundsToNearestWithoutTraps() {
-    std::uint16_t control;
-    __asm__ __volatile__("fnstcw %[control]" : [control] "=m"(control));
-    return (control & 0x0F20) == 0x0320;
+    assert(LoadedControlWord == 0 || (LoadedControlWord | X87ReservedControlBit) == ReadControlWord());
+    return (LoadedControlWord & 0x0F20) == 0x0320;
 }
 
 #undef X87_CLOBBERS

@@ -1,6 +1,7 @@
 #include "app/core/fp_environment.h"
 
 std::uint16_t DefaultControlWord = CalculatorControlWord;
+std::uint16_t LoadedControlWord = 0;
 
 std::uint16_t ReadControlWord() {
     std::uint16_t word;
@@ -14,7 +15,10 @@ std::uint16_t ReadStatusWord() {
     return word;
 }
 
-void LoadControlWord(std::uint16_t word) { __asm__ __volatile__("fldcw %0" : : "m"(word)); }
+void LoadControlWord(std::uint16_t word) {
+    __asm__ __volatile__("fldcw %0" : : "m"(word));
+    LoadedControlWord = word;
+}
 
 void ClearExceptionFlags() { __asm__ __volatile__("fnclex"); }
 
@@ -24,6 +28,7 @@ void ResetFloatingPointUnit() {
                          :
                          : "m"(DefaultControlWord)
                          : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    LoadedControlWord = DefaultControlWord;
 }
 
 void StartFloatingPointEnvironment() { ResetFloatingPointUnit(); }

@@ -1,14 +1,11 @@
 #include "numtext/core/decimal_reader.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "app/core/extended_ops.h"
-#include "numtext/core/power_tables.h"
+#include "numtext/core/decimal_scaling.h"
 
 namespace {
-
-constexpr std::int32_t ScaleLimit = 5120;  // 32 * 16 * 10: beyond the tables
 
 // Beyond any scale that matters yet far from overflow, so that an exponent
 // of any length stays exact in sign and in which side of the limits it lies.
@@ -18,15 +15,26 @@ constexpr std::int64_t ExponentCap = std::int64_t{1} << 52;
 // other test than the length.
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The digit value V. While the digits read so far stay below 2^64 every step
-// of V * 10 + d is exact in Extended, so an integer gives the same bits
-// without the cost of the unit; from there on each step is rounded.
-class DigitAccumulator {
+// Writes the ten bytes in place: no round trip of the value through the unit.
+void StoreBits(Extended& target, std::uint16_t signExponent, std::uint64_t significand) {
+    std::memcpy(&target, &significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&target) + 8, &signExponent, 2);
+}
+
+// While the digits read so far stay below 2^64 every step of V * 10 + d is
+// exact in Extended, so an integer holds V in both evaluators.
+constexpr std::uint64_t LastSafe = UINT64_MAX / 10;  // 1844674407370955161
+
+// small <= (2^64 - 1 - digit) / 10, without the division.
+bool StaysExact(std::uint64_t small, unsigned digit) { return small < LastSafe || (small == LastSafe && digit <= 5); }
+
+// The digit value V as the steps define it: beyond 2^64 each V * 10 and
+// each + d is a checked x87 operation.
+class StepDigits {
 public:
     void Add(unsigned digit) {
         if (exact_) {
-            // small_ <= (2^64 - 1 - digit) / 10, without the division.
-            if (small_ < LastSafe || (small_ == LastSafe && digit <= 5)) {
+            if (StaysExact(small_, digit)) {
                 small_ = small_ * 10 + digit;
                 return;
             }
@@ -41,70 +49,107 @@ public:
     Extended Value() const { return exact_ ? ExtendedFromUint64(small_) : value_; }
 
 private:
-    static constexpr std::uint64_t LastSafe = UINT64_MAX / 10;  // 1844674407370955161
-
     bool exact_ = true;
     std::uint64_t small_ = 0;
     Extended value_ = ExtendedFromBits(0, 0);  // zero bits without an x87 load
 };
 
-// Writes the ten bytes in place: no round trip of the value through the unit.
-void StoreBits(Extended& target, std::uint16_t signExponent, std::uint64_t significand) {
-    std::memcpy(&target, &significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&target) + 8, &signExponent, 2);
-}
+// The same V in integers while the word rounds to nearest (the caller's
+// check): beyond 2^64 the two rounded steps of decimal_scaling.h on a
+// significand and its exponent, and from 2^68 on only the multiplication,
+// since a digit is then below half a unit. Close to the largest Extended the
+// checked steps take over, so an overflow is the unit's own fault at the
+// same digit.
+class IntegerDigits {
+public:
+    void Add(unsigned digit) {
+        switch (state_) {
+        case State::Exact:
+            if (StaysExact(small_, digit)) {
+                small_ = small_ * 10 + digit;
+                return;
+            }
+            // small_ is at least 2^60: shifted up by 3 at most.
+            state_ = State::Rounded;
+            exponent_ = -__builtin_clzll(small_);
+            small_ <<= -exponent_;
+            [[fallthrough]];
+        case State::Rounded:
+            small_ = TimesTenRounded(small_, exponent_);
+            small_ = PlusDigitRounded(small_, exponent_, digit);
+            if (exponent_ >= 5) state_ = State::Growing;
+            return;
+        case State::Growing:
+            if (exponent_ < LastIntegerExponent) {
+                small_ = TimesTenRounded(small_, exponent_);
+                return;
+            }
+            state_ = State::Steps;
+            value_ = ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent_), small_);
+            [[fallthrough]];
+        case State::Steps: value_ = ::Add(Multiply(value_, 10), static_cast<Extended>(digit)); return;
+        }
+    }
 
-}  // namespace
+    bool Exact() const { return state_ == State::Exact; }
+    std::uint64_t Small() const { return small_; }
+    Extended Value() const {
+        switch (state_) {
+        case State::Exact: return ExtendedFromUint64(small_);
+        case State::Rounded:
+        case State::Growing:
+            return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent_), small_);
+        case State::Steps: break;
+        }
+        return value_;
+    }
 
-Extended ScaleByPowerOfTen(Extended value, std::int32_t scale) {
-    if (scale == 0) return value;
-    if (scale >= ScaleLimit) return IsZero(value) ? value : PositiveInfinity();
-    if (scale <= -ScaleLimit) return 0.0L;
+private:
+    // Exact: V = small_. Rounded, Growing: V = small_ * 2^exponent_, the top
+    // bit set; Growing from exponent 5 on. Steps: V = value_.
+    enum class State { Exact, Rounded, Growing, Steps };
+    // A step adds at most 4 to the exponent; the largest Extended's is 16383 - 63.
+    static constexpr int LastIntegerExponent = 16383 - 63 - 8;
 
-    const bool up = scale > 0;
-    const std::int32_t n = up ? scale : -scale;
-    auto apply = [&](Extended factor) { value = up ? Multiply(value, factor) : Divide(value, factor); };
+    State state_ = State::Exact;
+    std::uint64_t small_ = 0;
+    int exponent_ = 0;
+    Extended value_ = ExtendedFromBits(0, 0);
+};
 
-    // Entry 0 of each table is 1: multiplying by it changes nothing, so it is skipped.
-    if (n % 32 != 0) apply(PowersOfTenSmall[n % 32]);
-    if ((n / 32) % 16 != 0) apply(PowersOfTenMedium[(n / 32) % 16]);
-    if (n / 512 != 0) apply(PowersOfTenLarge[n / 512]);
-    return value;
-}
+// The grammar, once: both evaluators read through it. Returns the stop
+// position (0 when the whole text is a number); `digits` holds V.
+struct Reading {
+    std::int32_t stop;
+    bool negative;
+    std::int64_t scale;  // exponent - fraction digits, within the limits
+};
 
-std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended& value) {
-    StoreBits(value, 0, 0);  // +0, by integer stores: the fast path never touches the unit
-    if (text == nullptr) return 1;
+template <class Digits>
+Reading ReadText(const char16_t* text, std::size_t length, Digits& digits) {
+    if (text == nullptr) return {1, false, 0};
 
     std::size_t i = 0;
     auto atEnd = [&] { return i >= length || text[i] == 0; };
     // Positions are 1-based; a text of 2^31 code units is beyond any field.
-    auto stopHere = [&](const DigitAccumulator& digits) {
-        value = digits.Value();
-        return static_cast<std::int32_t>(i + 1);
-    };
+    auto stopHere = [&] { return Reading{static_cast<std::int32_t>(i + 1), false, 0}; };
 
-    // Read first, so that its latency hides behind the digits; the word
-    // changes only by a fault, which ends the reading.
-    const bool nearest = RoundsToNearestWithoutTraps();
-    DigitAccumulator digits;
     while (!atEnd() && text[i] == u' ') ++i;
     bool negative = false;
     if (!atEnd() && (text[i] == u'-' || text[i] == u'+')) {
         negative = text[i] == u'-';
         ++i;
     }
-    if (atEnd()) return stopHere(digits);
+    if (atEnd()) return stopHere();
 
     std::int64_t fractionDigits = 0;
     std::int64_t exponent = 0;
     for (; i < length && IsDigit(text[i]); ++i) digits.Add(text[i] - u'0');
 
     if (!atEnd() && text[i] == u'.') {
-        for (++i; i < length && IsDigit(text[i]); ++i) {
-            digits.Add(text[i] - u'0');
-            ++fractionDigits;
-        }
+        const std::size_t first = ++i;
+        for (; i < length && IsDigit(text[i]); ++i) digits.Add(text[i] - u'0');
+        fractionDigits = static_cast<std::int64_t>(i - first);
     }
 
     if (!atEnd() && (text[i] == u'E' || text[i] == u'e')) {
@@ -114,36 +159,63 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
             exponentNegative = text[i] == u'-';
             ++i;
         }
-        if (atEnd() || !IsDigit(text[i])) return stopHere(digits);
+        if (atEnd() || !IsDigit(text[i])) return stopHere();
         for (; i < length && IsDigit(text[i]); ++i) {
             if (exponent < ExponentCap) exponent = exponent * 10 + (text[i] - u'0');
         }
         if (exponentNegative) exponent = -exponent;
     }
 
-    if (!atEnd()) return stopHere(digits);
+    if (!atEnd()) return stopHere();
 
     // Any scale beyond the limits acts like the limit itself.
     std::int64_t scale = exponent - fractionDigits;
     if (scale > ScaleLimit) scale = ScaleLimit;
     if (scale < -ScaleLimit) scale = -ScaleLimit;
+    return {0, negative, scale};
+}
 
-    // One rounding, as the steps round it, done in integers (power_tables.h).
-    if (nearest && digits.Exact() && scale >= -exact_scaling::Limit && scale <= exact_scaling::Limit) {
-        const std::uint16_t sign = negative ? 0x8000 : 0;
+template <class Digits>
+std::int32_t ScaleAndSign(const Reading& reading, const Digits& digits, Extended& value) {
+    if (reading.stop != 0) {
+        value = digits.Value();
+        return reading.stop;
+    }
+    value = ScaleByPowerOfTen(digits.Value(), static_cast<std::int32_t>(reading.scale));
+    if (reading.negative) value = Negate(value);
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t ParseDecimalTextBySteps(const char16_t* text, std::size_t length, Extended& value) {
+    StoreBits(value, 0, 0);
+    StepDigits digits;
+    const Reading reading = ReadText(text, length, digits);
+    return ScaleAndSign(reading, digits, value);
+}
+
+std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended& value) {
+    StoreBits(value, 0, 0);  // +0, by integer stores: the fast path never touches the unit
+    if (!RoundsToNearestWithoutTraps()) return ParseDecimalTextBySteps(text, length, value);
+
+    IntegerDigits digits;
+    const Reading reading = ReadText(text, length, digits);
+
+    // One rounding, as the steps round it, done in integers (decimal_scaling.h).
+    if (reading.stop == 0 && digits.Exact() && reading.scale >= -exact_scaling::Limit &&
+        reading.scale <= exact_scaling::Limit) {
+        const std::uint16_t sign = reading.negative ? 0x8000 : 0;
         if (digits.Small() == 0) {
             StoreBits(value, sign, 0);
             return 0;
         }
         std::uint64_t significand;
         int power;
-        if (exact_scaling::Scale(digits.Small(), static_cast<int>(scale), significand, power)) {
+        if (exact_scaling::Scale(digits.Small(), static_cast<int>(reading.scale), significand, power)) {
             StoreBits(value, static_cast<std::uint16_t>(sign | (ExtendedExponentBias + 63 + power)), significand);
             return 0;
         }
     }
-
-    value = ScaleByPowerOfTen(digits.Value(), static_cast<std::int32_t>(scale));
-    if (negative) value = Negate(value);
-    return 0;
+    return ScaleAndSign(reading, digits, value);
 }

@@ -19,9 +19,9 @@
 // The value is exactly what these steps give, in this order: every digit is
 // accumulated as V = V * 10 + d in Extended, each operation rounded by the
 // floating-point environment; the scale S = exponent - fraction digits is then
-// applied by ScaleByPowerOfTen; a minus sign negates last, so "-0" is -0. The
-// value is therefore not always the nearest Extended: V stays exact below
-// 2^64 and each scaling factor rounds once more.
+// applied by ScaleByPowerOfTen (decimal_scaling.h); a minus sign negates
+// last, so "-0" is -0. The value is therefore not always the nearest
+// Extended: V stays exact below 2^64 and each scaling factor rounds once more.
 //
 // Faults: V or a scaling product beyond the largest Extended raises the
 // overflow fault (EOverflow) as the environment dictates; nothing is returned.
@@ -29,6 +29,9 @@
 // fault; scales of -5120 and less give zero.
 //
 // One pass, each code unit looked at once; no allocation, no locale, no state.
+// Under the calculator's word the steps are done in integers wherever that
+// gives the same bits (decimal_scaling.h): a digit costs a few instructions
+// at any length, and the unit is used only near overflow.
 // The text ends at `length` or at the first code unit 0; a null text is empty.
 #pragma once
 
@@ -44,12 +47,8 @@ inline std::int32_t ParseDecimalText(std::u16string_view text, Extended& value) 
     return ParseDecimalText(text.data(), text.size(), value);
 }
 
-// V * 10^scale with at most three rounded factors, in this order: the small
-// table's entry |scale| mod 32, the medium table's (|scale| div 32) mod 16, the
-// large table's |scale| div 512; multiplying for a positive scale, dividing
-// for a negative one.
-//   scale >= 5120: +infinity, or V itself when V is zero
-//   scale <= -5120: +0
-// An overflowing product raises EOverflow; results below the normal range
-// become denormal numbers or zero without a fault.
-Extended ScaleByPowerOfTen(Extended value, std::int32_t scale);
+// The steps above and nothing else: each rounding done by the x87 unit,
+// under whatever word is in force. ParseDecimalText gives way to them under
+// any word that does not round to nearest with a 64-bit significand, and
+// the tests hold its integer paths to them.
+std::int32_t ParseDecimalTextBySteps(const char16_t* text, std::size_t length, Extended& value);

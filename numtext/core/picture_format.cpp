@@ -4,9 +4,8 @@
 #include <cassert>
 
 #include "app/core/extended_ops.h"
-#include "numtext/core/decimal_reader.h"
+#include "numtext/core/decimal_scaling.h"
 #include "numtext/core/format_settings.h"
-#include "numtext/core/power_tables.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ bool RoundToIntegerExactly(std::uint64_t significand, int power, std::uint64_t& 
 }
 
 // The same steps in integers where each is one correctly rounded operation
-// (a scale within ±27, power_tables.h) and the word rounds to nearest.
+// (a scale within ±27, decimal_scaling.h) and the word rounds to nearest.
 bool EighteenInIntegers(const ExtendedBits& bits, Eighteen& out) {
     const int binaryExponent = bits.biasedExponent() - ExtendedExponentBias;
     auto scaled = [&](int exponent, std::uint64_t& m) {

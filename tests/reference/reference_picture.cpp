@@ -1,5 +1,6 @@
 // The result picture as steps: see reference.h.
 #include "app/core/extended_ops.h"
+#include "numtext/core/decimal_scaling.h"
 #include "tests/reference/reference.h"
 
 namespace {
