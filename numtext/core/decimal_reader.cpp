@@ -56,15 +56,19 @@ private:
 
 // The same V in integers while the word rounds to nearest (the caller's
 // check): beyond 2^64 the two rounded steps of decimal_scaling.h on a
-// significand and its exponent, and from 2^68 on only the multiplication,
-// since a digit is then below half a unit. Close to the largest Extended the
-// checked steps take over, so an overflow is the unit's own fault at the
-// same digit.
+// significand and its exponent. From 2^68 on a digit is below half a unit
+// and changes nothing: the digits are only counted, and their
+// multiplications done together when the value is asked for. Close to the
+// largest Extended the checked multiplication takes over, so an overflow is
+// the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
     void Add(unsigned digit) {
-        switch (state_) {
-        case State::Exact:
+        if (state_ == State::Growing) {
+            ++pending_;
+            return;
+        }
+        if (state_ == State::Exact) {
             if (StaysExact(small_, digit)) {
                 small_ = small_ * 10 + digit;
                 return;
@@ -73,48 +77,40 @@ public:
             state_ = State::Rounded;
             exponent_ = -__builtin_clzll(small_);
             small_ <<= -exponent_;
-            [[fallthrough]];
-        case State::Rounded:
-            small_ = TimesTenRounded(small_, exponent_);
-            small_ = PlusDigitRounded(small_, exponent_, digit);
-            if (exponent_ >= 5) state_ = State::Growing;
-            return;
-        case State::Growing:
-            if (exponent_ < LastIntegerExponent) {
-                small_ = TimesTenRounded(small_, exponent_);
-                return;
-            }
-            state_ = State::Steps;
-            value_ = ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent_), small_);
-            [[fallthrough]];
-        case State::Steps: value_ = ::Add(Multiply(value_, 10), static_cast<Extended>(digit)); return;
         }
+        small_ = TimesTenRounded(small_, exponent_);
+        small_ = PlusDigitRounded(small_, exponent_, digit);
+        if (exponent_ >= 5) state_ = State::Growing;
     }
 
     bool Exact() const { return state_ == State::Exact; }
     std::uint64_t Small() const { return small_; }
+
     Extended Value() const {
-        switch (state_) {
-        case State::Exact: return ExtendedFromUint64(small_);
-        case State::Rounded:
-        case State::Growing:
-            return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent_), small_);
-        case State::Steps: break;
+        if (state_ == State::Exact) return ExtendedFromUint64(small_);
+        std::uint64_t significand = small_;
+        int exponent = exponent_;
+        std::uint64_t count = pending_;
+        for (; count != 0 && exponent < LastIntegerExponent; --count) {
+            significand = TimesTenRounded(significand, exponent);
         }
-        return value_;
+        Extended value =
+            ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent), significand);
+        for (; count != 0; --count) value = Multiply(value, 10);  // faults long before the count ends
+        return value;
     }
 
 private:
-    // Exact: V = small_. Rounded, Growing: V = small_ * 2^exponent_, the top
-    // bit set; Growing from exponent 5 on. Steps: V = value_.
-    enum class State { Exact, Rounded, Growing, Steps };
+    // Exact: V = small_. Rounded: V = small_ * 2^exponent_, the top bit
+    // set. Growing (exponent 5 on): the same, times ten pending_ times.
+    enum class State { Exact, Rounded, Growing };
     // A step adds at most 4 to the exponent; the largest Extended's is 16383 - 63.
     static constexpr int LastIntegerExponent = 16383 - 63 - 8;
 
     State state_ = State::Exact;
     std::uint64_t small_ = 0;
     int exponent_ = 0;
-    Extended value_ = ExtendedFromBits(0, 0);
+    std::uint64_t pending_ = 0;
 };
 
 // The grammar, once: both evaluators read through it. Returns the stop

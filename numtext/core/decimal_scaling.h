@@ -192,19 +192,20 @@ inline bool Scale(std::uint64_t v, int k, std::uint64_t& significand, int& expon
 inline std::uint64_t TimesTenRounded(std::uint64_t significand, int& exponent) {
     assert((significand >> 63) != 0);
     constexpr std::uint64_t FourDropped = 14757395258967641293ull;  // ceil(2^67 / 10)
-    if (significand < FourDropped) {
-        // 5s/4 = s + s/4: the two dropped bits are the quarters.
-        const std::uint64_t q = significand + (significand >> 2);
-        const unsigned quarters = significand & 3;
-        exponent += 3;
-        return q + ((quarters == 3 || (quarters == 2 && (q & 1) != 0)) ? 1 : 0);
-    }
+    // Both candidates, then a choice: which one applies follows the digits'
+    // count through log2(10) and is no pattern a branch could learn.
+    // 5s/4 = s + s/4: the two dropped bits are the quarters.
+    const std::uint64_t q3 = significand + (significand >> 2);
+    const unsigned quarters = significand & 3;
+    const std::uint64_t r3 = q3 + ((quarters + (q3 & 1)) > 2 ? 1 : 0);
     // 5s/8 = 5 (s div 8) + 5 (s mod 8) / 8: the three dropped bits are eighths.
     const unsigned low = 5 * static_cast<unsigned>(significand & 7);
-    const std::uint64_t q = 5 * (significand >> 3) + (low >> 3);
+    const std::uint64_t q4 = 5 * (significand >> 3) + (low >> 3);
     const unsigned eighths = low & 7;
-    exponent += 4;
-    return q + ((eighths > 4 || (eighths == 4 && (q & 1) != 0)) ? 1 : 0);
+    const std::uint64_t r4 = q4 + ((eighths + (q4 & 1)) > 4 ? 1 : 0);
+    const bool four = significand >= FourDropped;
+    exponent += four ? 4 : 3;
+    return four ? r4 : r3;
 }
 
 // V + digit, for an exponent of 0 or more (V at least 2^63). From exponent 5
