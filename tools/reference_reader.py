@@ -74,6 +74,8 @@ def round_integer(x, k, step):
     if rest == half:
         EVENTS[f"ties in {step}"] += 1
     if rest > half or (rest == half and m & 1):
+        if rest == half:
+            EVENTS[f"ties in {step} rounded up"] += 1
         m += 1
         if m == 1 << 64:
             EVENTS[f"carries to a new power of two in {step}"] += 1
