@@ -5,6 +5,7 @@
 //
 // The cases are the ones the tests name, edges of every rule, and a fixed
 // pseudo-random sample; the same build always writes the same files.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -18,6 +19,181 @@
 namespace {
 
 std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
+
+__extension__ typedef unsigned __int128 Wide;
+
+// `count` digits from the raw output of the generator, the first not 0.
+std::string RandomDigits(std::mt19937_64& random, std::size_t count) {
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+    if (!digits.empty() && digits[0] == '0') digits[0] = static_cast<char>('1' + random() % 9);
+    return digits;
+}
+
+// A prefix P below 2^64 (so V = P exactly) whose product P * 10 lies in
+// [2^(63+k), 2^(64+k)), where an Extended's unit is 2^k, with P = residue
+// modulo `modulus`.
+std::uint64_t PrefixBelowUnit(std::mt19937_64& random, int k, std::uint64_t modulus, std::uint64_t residue) {
+    const Wide low = ((Wide{1} << (63 + k)) + 9) / 10;
+    const Wide high = std::min<Wide>(((Wide{1} << (64 + k)) - 1) / 10, ~std::uint64_t{0});
+    const Wide p = low + random() % static_cast<std::uint64_t>(high - low - modulus);
+    return static_cast<std::uint64_t>(p + (residue + modulus - p % modulus) % modulus);
+}
+
+bool Overflows(const std::string& text) {
+    return vectors::ReadOutcome(reference::ParseDecimalText, Widen(text)) == "overflow";
+}
+
+// The largest integer of `length` digits whose digits do not overflow, digit
+// by digit from the first: the reader's V grows with the text.
+std::string LargestWithoutOverflow(std::size_t length) {
+    std::string text(length, '0');
+    for (char& digit : text) {
+        for (digit = '9'; digit > '0' && Overflows(text); --digit) {}
+    }
+    return text;
+}
+
+std::string Increment(std::string digits) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) return '1' + digits;
+    ++digits[i - 1];
+    return digits;
+}
+
+// Long texts, up to thousands of digits. Beyond about 21 digits the unit of
+// V is 2^5 or more, so "+ d" rounds back to V * 10 and only the chain of
+// rounded products is left: these cases pin where the reader may stop
+// adding digits and how it rounds every product.
+void AddLongTexts(std::vector<std::u16string>& texts) {
+    std::mt19937_64 random(20270103);
+    const auto add = [&texts](const std::string& text) { texts.push_back(Widen(text)); };
+    const auto digits = [&random](std::size_t count) { return RandomDigits(random, count); };
+    const auto exponent = [](int scale, std::size_t fractionDigits) {
+        return "e" + std::to_string(scale + static_cast<int>(fractionDigits));
+    };
+
+    // Significant digits of every length: an integer, a signed text with a
+    // point anywhere, and one with a small exponent.
+    for (const std::size_t count : {20, 21, 22, 25, 40, 64, 100, 250, 1000, 2000, 4000}) {
+        const std::string d = digits(count);
+        const std::size_t pointAt = random() % (count + 1);
+        add(d);
+        add((random() % 2 != 0 ? "-" : "+") + d.substr(0, pointAt) + "." + d.substr(pointAt));
+        add(d.substr(0, pointAt) + "." + d.substr(pointAt) + "E" +
+            std::to_string(static_cast<int>(random() % 41) - 20));
+    }
+
+    // Exact ties in "+ d": P * 10 is exact in a binade whose unit is 2^k and
+    // d is an odd multiple of half that unit; ties go to the even significand,
+    // up or down as P falls. Then the same ties inside long texts.
+    std::vector<std::string> sumTies;
+    for (int k = 1; k <= 4; ++k) {
+        const std::uint64_t half = std::uint64_t{1} << (k - 1);
+        for (int n = 0; n < 4; ++n) {
+            const std::uint64_t p = PrefixBelowUnit(random, k, half, 0);
+            const std::uint64_t d = half * (1 + 2 * (random() % ((9 / half + 1) / 2)));
+            sumTies.push_back(std::to_string(p) + std::to_string(d));
+        }
+    }
+    for (const std::string& text : sumTies) add(text);
+    add(sumTies[1] + digits(80));
+    add("-" + sumTies[6] + "." + digits(1000));
+    add(sumTies[12] + digits(979) + "e-1000");
+
+    // Exact ties in the first rounded product: P * 10 needs k bits more than
+    // the significand holds and they are exactly half a unit, P = 2^(k-2)
+    // modulo 2^(k-1).
+    for (int k = 2; k <= 4; ++k) {
+        for (int n = 0; n < 4; ++n) {
+            const std::uint64_t p =
+                PrefixBelowUnit(random, k, std::uint64_t{1} << (k - 1), std::uint64_t{1} << (k - 2));
+            add(std::to_string(p) + (n < 2 ? "0" : digits(1 + n * 30)));
+        }
+    }
+
+    // Carries through the whole significand into the next binade: 2^65 - 1,
+    // 2^66 - 2 and 2^67 - 4 tie and round to the even 2^n, 2^66 - 1,
+    // 2^67 - 1 and 2^68 - 7 round up; then a run of nines from such a carry.
+    for (const char* text :
+         {"36893488147419103231", "73786976294838206462", "73786976294838206463", "147573952589676412924",
+          "147573952589676412927", "295147905179352825849", "-3689348814741910323.1e1"})
+        add(text);
+    add("29514790517935282584" + std::string(1000, '9'));
+
+    // Runs of nines: up to 27 of them round up to 10^n, which is exact there;
+    // 4,932 nines are the most that do not overflow, the 4,933rd raises the
+    // fault while digits accumulate, whatever the point or the tail.
+    for (const std::size_t count : {19, 20, 21, 22, 27, 28, 64, 100, 1000, 4000, 4932, 4933, 5000})
+        add(std::string(count, '9'));
+    add("-." + std::string(4000, '9'));
+    add(std::string(2500, '9') + "." + std::string(2500, '9'));
+    add("0." + std::string(4933, '1'));
+    add("0." + std::string(4934, '1'));
+    add(std::string(1000, '0') + std::string(4933, '9'));
+    // The largest digits that do not overflow, and one more.
+    const std::string largest = LargestWithoutOverflow(4933);
+    add(largest);
+    add(Increment(largest));
+
+    // Leading zeros, long fractions, a point in the middle.
+    add(std::string(3000, '0') + digits(1000));
+    add("-" + std::string(2000, '0') + "." + std::string(2000, '0') + digits(20));
+    add(std::string(4000, '0'));
+    add("+" + std::string(5000, '0') + "1");
+    add("0." + digits(4000));
+    add("." + std::string(3000, '0') + digits(1000));
+    add("0." + std::string(4940, '0') + "5");
+    add("0." + std::string(4950, '0') + "1");
+    add("0." + std::string(5200, '0') + "1");
+    {
+        const std::string d = digits(4000);
+        add(d.substr(0, 2000) + "." + d.substr(2000));
+    }
+
+    // Exponents near the scale limits +-5120 (scale = exponent - fraction
+    // digits), with V itself large or small.
+    {
+        const std::string d = digits(1000);
+        const std::string mantissa = d.substr(0, 400) + "." + d.substr(400);
+        for (const int scale : {5121, 5120, 5119, 3900, 3935, -4000, -5119, -5120, -5121})
+            add(mantissa + exponent(scale, 600));
+        const std::string big = digits(4000);
+        for (const int scale : {5120, 900, 932, 933, -5119, -5120})
+            add((scale < 0 ? "-" : "") + big + exponent(scale, 0));
+        add(digits(100) + exponent(-5040, 0));
+        add(digits(100) + "e-" + std::string(50, '0') + "5000");
+        add("0." + digits(4000) + "e9000");
+        add("1" + std::string(4000, '0') + "e-9000");
+        add("0." + std::string(5200, '0') + "1e5200");
+        add("-0." + std::string(6000, '0') + "1e+6001");
+        add(digits(1000) + "e99999999999999999999999");
+        add("-" + digits(1000) + "E-99999999999999999999999");
+        add("1e" + std::string(1000, '5'));
+        add("1e-" + std::string(1000, '5'));
+        add(std::string(1000, '0') + "e" + std::string(1000, '0') + "5");
+    }
+
+    // Long texts that stop: the position and the digits read so far.
+    {
+        const std::string d = digits(4000);
+        add(d.substr(0, 2000) + "x" + d.substr(2000));
+        add("   -" + d.substr(0, 1500) + "." + d.substr(1500, 1500) + "." + d.substr(3000));
+        add(d.substr(0, 1000) + "e");
+        add(d.substr(0, 1000) + "e+x");
+        add(d.substr(0, 1000) + " ");
+        add(std::string(4000, '9') + "x" + std::string(1000, '9'));
+        add(std::string(4933, '9') + "x");
+        add("0." + std::string(3000, '0') + "1.5");
+    }
+    std::u16string nonBreaking = Widen(digits(500));
+    nonBreaking += u'\u00A0';
+    texts.push_back(nonBreaking + Widen(digits(500)));
+    std::u16string zeroUnit = Widen(digits(2000));
+    zeroUnit += u'\0';
+    texts.push_back(zeroUnit + u"x1");
+}
 
 std::vector<std::u16string> ReaderTexts() {
     std::vector<std::u16string> texts = {
@@ -154,6 +330,7 @@ std::vector<std::u16string> ReaderTexts() {
         }
         texts.emplace_back(Widen(text));
     }
+    AddLongTexts(texts);
     return texts;
 }
 
