@@ -15,6 +15,12 @@ constexpr std::int64_t ExponentCap = std::int64_t{1} << 52;
 // other test than the length.
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// Where the run of digits from i ends.
+std::size_t RunEnd(const char16_t* text, std::size_t i, std::size_t length) {
+    while (i < length && IsDigit(text[i])) ++i;
+    return i;
+}
+
 // Writes the ten bytes in place: no round trip of the value through the unit.
 void StoreBits(Extended& target, std::uint16_t signExponent, std::uint64_t significand) {
     std::memcpy(&target, &significand, 8);
@@ -44,6 +50,10 @@ public:
         value_ = ::Add(Multiply(value_, 10), static_cast<Extended>(digit));
     }
 
+    void AddRun(const char16_t* run, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) Add(run[k] - u'0');
+    }
+
     bool Exact() const { return exact_; }
     std::uint64_t Small() const { return small_; }
     Extended Value() const { return exact_ ? ExtendedFromUint64(small_) : value_; }
@@ -63,6 +73,17 @@ private:
 // the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
+    // Nineteen digits are below 10^19 < 2^64: a run that keeps the count
+    // within them needs no test a digit.
+    void AddRun(const char16_t* run, std::size_t count) {
+        count_ += count;  // an upper bound: the digits Add takes count too
+        if (state_ == State::Exact && count_ <= 19) {
+            for (std::size_t k = 0; k < count; ++k) small_ = small_ * 10 + static_cast<unsigned>(run[k] - u'0');
+            return;
+        }
+        for (std::size_t k = 0; k < count; ++k) Add(run[k] - u'0');
+    }
+
     void Add(unsigned digit) {
         if (state_ == State::Growing) {
             ++pending_;
@@ -109,6 +130,7 @@ private:
 
     State state_ = State::Exact;
     std::uint64_t small_ = 0;
+    std::size_t count_ = 0;  // digits read: at most 19 keeps small_ exact
     int exponent_ = 0;
     std::uint64_t pending_ = 0;
 };
@@ -140,11 +162,14 @@ Reading ReadText(const char16_t* text, std::size_t length, Digits& digits) {
 
     std::int64_t fractionDigits = 0;
     std::int64_t exponent = 0;
-    for (; i < length && IsDigit(text[i]); ++i) digits.Add(text[i] - u'0');
+    const std::size_t integerDigits = i;
+    i = RunEnd(text, i, length);
+    digits.AddRun(text + integerDigits, i - integerDigits);
 
     if (!atEnd() && text[i] == u'.') {
         const std::size_t first = ++i;
-        for (; i < length && IsDigit(text[i]); ++i) digits.Add(text[i] - u'0');
+        i = RunEnd(text, i, length);
+        digits.AddRun(text + first, i - first);
         fractionDigits = static_cast<std::int64_t>(i - first);
     }
 
