@@ -126,11 +126,11 @@ inline bool Scale(std::uint64_t v, int k, std::uint64_t& significand, int& expon
         const std::uint64_t rest = p.low & ((std::uint64_t{1} << dropped) - 1);
         const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
         exponent = k + dropped;
-        if (rest > half || (rest == half && (s & 1) != 0)) {
-            if (++s == 0) {
-                s = std::uint64_t{1} << 63;
-                ++exponent;
-            }
+        // Up past half, or at half to even: no branch on the digits' whim.
+        s += (rest + (s & 1)) > half ? 1 : 0;
+        if (s == 0) {
+            s = std::uint64_t{1} << 63;
+            ++exponent;
         }
         significand = s;
         return true;
@@ -139,43 +139,34 @@ inline bool Scale(std::uint64_t v, int k, std::uint64_t& significand, int& expon
     const int n = -k;
     const FivePower& f = FivePowers.entry[n];
     // An exact quotient v / 5^n is an integer: the value is it times 2^-n.
-    const std::uint64_t quotient = v * f.inverse;
-    if (quotient <= f.largestQuotient) {
-        const int z = __builtin_clzll(quotient);
-        significand = quotient << z;
-        exponent = -n - z;
-        return true;
-    }
     // Otherwise v / 5^n has endless binary digits: no tie, the rounding bit
     // decides. v' * reciprocal falls short of v' * 2^shift / 5^n by less
     // than 2^64; that shortfall can reach the rounding bit only through a run
-    // of ones just below it.
+    // of ones just below it. Both are worked out and one chosen: which one
+    // applies depends on the digits, which no branch predicts.
+    const std::uint64_t quotient = v * f.inverse;
+    const bool exact = quotient <= f.largestQuotient;
+    const int zq = __builtin_clzll(quotient | 1);
+
     const int z = __builtin_clzll(v);
     const std::uint64_t normal = v << z;
     const Wide low = MultiplyWide(normal, f.reciprocal.low);
     const Wide high = MultiplyWide(normal, f.reciprocal.high);
     const std::uint64_t p1 = low.high + high.low;
     const std::uint64_t p2 = high.high + (p1 < low.high ? 1 : 0);
-    std::uint64_t s;
-    bool roundUp;
-    int top;  // the product's highest bit: 190 or 191
-    if ((p2 >> 63) != 0) {
-        if ((p1 & 0x7FFFFFFFFFFFFFFFull) == 0x7FFFFFFFFFFFFFFFull) return false;
-        s = p2;
-        roundUp = (p1 >> 63) != 0;
-        top = 191;
-    } else {
-        if ((p1 & 0x3FFFFFFFFFFFFFFFull) == 0x3FFFFFFFFFFFFFFFull) return false;
-        s = (p2 << 1) | (p1 >> 63);
-        roundUp = ((p1 >> 62) & 1) != 0;
-        top = 190;
-    }
-    exponent = top - 63 - f.shift - z - n;
-    if (roundUp && ++s == 0) {
+    // The product's highest bit is 191 or 190: shift by one in the latter case.
+    const unsigned top = static_cast<unsigned>(p2 >> 63);
+    const std::uint64_t below = top ? p1 : p1 << 1;  // the bits after the 64 kept
+    std::uint64_t s = top ? p2 : (p2 << 1) | (p1 >> 63);
+    if (!exact && (below & 0x7FFFFFFFFFFFFFFFull) == 0x7FFFFFFFFFFFFFFFull) return false;
+    int e = 190 + static_cast<int>(top) - 63 - f.shift - z - n;
+    s += below >> 63;
+    if (s == 0) {
         s = std::uint64_t{1} << 63;
-        ++exponent;
+        ++e;
     }
-    significand = s;
+    significand = exact ? quotient << zq : s;
+    exponent = exact ? -n - zq : e;
     return true;
 }
 
