@@ -15,9 +15,10 @@ constexpr std::int64_t ExponentCap = std::int64_t{1} << 52;
 // other test than the length.
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// Where the run of digits from i ends.
-std::size_t RunEnd(const char16_t* text, std::size_t i, std::size_t length) {
-    while (i < length && IsDigit(text[i])) ++i;
+// The run of digits from i, each handed to take; returns where it ends.
+template <class Take>
+std::size_t ForEachDigit(const char16_t* text, std::size_t i, std::size_t length, Take take) {
+    for (; i < length && IsDigit(text[i]); ++i) take(static_cast<unsigned>(text[i] - u'0'));
     return i;
 }
 
@@ -50,8 +51,8 @@ public:
         value_ = ::Add(Multiply(value_, 10), static_cast<Extended>(digit));
     }
 
-    void AddRun(const char16_t* run, std::size_t count) {
-        for (std::size_t k = 0; k < count; ++k) Add(run[k] - u'0');
+    std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
+        return ForEachDigit(text, i, length, [this](unsigned digit) { Add(digit); });
     }
 
     bool Exact() const { return exact_; }
@@ -73,15 +74,21 @@ private:
 // the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
-    // Nineteen digits are below 10^19 < 2^64: a run that keeps the count
-    // within them needs no test a digit.
-    void AddRun(const char16_t* run, std::size_t count) {
-        count_ += count;  // an upper bound: the digits Add takes count too
-        if (state_ == State::Exact && count_ <= 19) {
-            for (std::size_t k = 0; k < count; ++k) small_ = small_ * 10 + static_cast<unsigned>(run[k] - u'0');
-            return;
+    // Nineteen digits are below 10^19 < 2^64: a run is read in one loop
+    // with no other test, and read again digit by digit only when the count
+    // passes nineteen (the integer has wrapped around then).
+    std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
+        if (state_ != State::Exact) return ForEachDigit(text, i, length, [this](unsigned digit) { Add(digit); });
+        const std::size_t start = i;
+        std::uint64_t v = small_;
+        i = ForEachDigit(text, i, length, [&v](unsigned digit) { v = v * 10 + digit; });
+        count_ += i - start;
+        if (count_ <= 19) {
+            small_ = v;
+            return i;
         }
-        for (std::size_t k = 0; k < count; ++k) Add(run[k] - u'0');
+        for (std::size_t k = start; k < i; ++k) Add(text[k] - u'0');
+        return i;
     }
 
     void Add(unsigned digit) {
@@ -130,7 +137,7 @@ private:
 
     State state_ = State::Exact;
     std::uint64_t small_ = 0;
-    std::size_t count_ = 0;  // digits read: at most 19 keeps small_ exact
+    std::size_t count_ = 0;  // digits read, while exact
     int exponent_ = 0;
     std::uint64_t pending_ = 0;
 };
@@ -162,14 +169,11 @@ Reading ReadText(const char16_t* text, std::size_t length, Digits& digits) {
 
     std::int64_t fractionDigits = 0;
     std::int64_t exponent = 0;
-    const std::size_t integerDigits = i;
-    i = RunEnd(text, i, length);
-    digits.AddRun(text + integerDigits, i - integerDigits);
+    i = digits.TakeRun(text, i, length);
 
     if (!atEnd() && text[i] == u'.') {
         const std::size_t first = ++i;
-        i = RunEnd(text, i, length);
-        digits.AddRun(text + first, i - first);
+        i = digits.TakeRun(text, i, length);
         fractionDigits = static_cast<std::int64_t>(i - first);
     }
 
