@@ -91,7 +91,8 @@ public:
         return i;
     }
 
-    void Add(unsigned digit) {
+    // Out of line: the common texts never come here.
+    [[gnu::noinline]] void Add(unsigned digit) {
         if (state_ == State::Growing) {
             ++pending_;
             return;
@@ -201,7 +202,7 @@ Reading ReadText(const char16_t* text, std::size_t length, Digits& digits) {
 }
 
 template <class Digits>
-std::int32_t ScaleAndSign(const Reading& reading, const Digits& digits, Extended& value) {
+[[gnu::noinline]] std::int32_t ScaleAndSign(const Reading& reading, const Digits& digits, Extended& value) {
     if (reading.stop != 0) {
         value = digits.Value();
         return reading.stop;
