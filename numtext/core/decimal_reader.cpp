@@ -55,14 +55,33 @@ public:
         return ForEachDigit(text, i, length, [this](unsigned digit) { Add(digit); });
     }
 
-    bool Exact() const { return exact_; }
-    std::uint64_t Small() const { return small_; }
     Extended Value() const { return exact_ ? ExtendedFromUint64(small_) : value_; }
 
 private:
     bool exact_ = true;
     std::uint64_t small_ = 0;
     Extended value_ = ExtendedFromBits(0, 0);  // zero bits without an x87 load
+};
+
+// The common texts: up to nineteen digits, below 10^19 < 2^64, read in one
+// loop with no other test. Past nineteen the integer may have wrapped
+// around; the count says so, and the text is read again by IntegerDigits.
+class ShortDigits {
+public:
+    std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
+        const std::size_t start = i;
+        i = ForEachDigit(text, i, length, [this](unsigned digit) { small_ = small_ * 10 + digit; });
+        count_ += i - start;
+        return i;
+    }
+
+    bool Fits() const { return count_ <= 19; }
+    std::uint64_t Small() const { return small_; }
+    Extended Value() const { return ExtendedFromUint64(small_); }  // when it fits
+
+private:
+    std::uint64_t small_ = 0;
+    std::size_t count_ = 0;
 };
 
 // The same V in integers while the word rounds to nearest (the caller's
@@ -74,25 +93,11 @@ private:
 // the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
-    // Nineteen digits are below 10^19 < 2^64: a run is read in one loop
-    // with no other test, and read again digit by digit only when the count
-    // passes nineteen (the integer has wrapped around then).
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
-        if (state_ != State::Exact) return ForEachDigit(text, i, length, [this](unsigned digit) { Add(digit); });
-        const std::size_t start = i;
-        std::uint64_t v = small_;
-        i = ForEachDigit(text, i, length, [&v](unsigned digit) { v = v * 10 + digit; });
-        count_ += i - start;
-        if (count_ <= 19) {
-            small_ = v;
-            return i;
-        }
-        for (std::size_t k = start; k < i; ++k) Add(text[k] - u'0');
-        return i;
+        return ForEachDigit(text, i, length, [this](unsigned digit) { Add(digit); });
     }
 
-    // Out of line: the common texts never come here.
-    [[gnu::noinline]] void Add(unsigned digit) {
+    void Add(unsigned digit) {
         if (state_ == State::Growing) {
             ++pending_;
             return;
@@ -111,9 +116,6 @@ public:
         small_ = PlusDigitRounded(small_, exponent_, digit);
         if (exponent_ >= 5) state_ = State::Growing;
     }
-
-    bool Exact() const { return state_ == State::Exact; }
-    std::uint64_t Small() const { return small_; }
 
     Extended Value() const {
         if (state_ == State::Exact) return ExtendedFromUint64(small_);
@@ -138,7 +140,6 @@ private:
 
     State state_ = State::Exact;
     std::uint64_t small_ = 0;
-    std::size_t count_ = 0;  // digits read, while exact
     int exponent_ = 0;
     std::uint64_t pending_ = 0;
 };
@@ -221,16 +222,27 @@ std::int32_t ParseDecimalTextBySteps(const char16_t* text, std::size_t length, E
     return ScaleAndSign(reading, digits, value);
 }
 
+namespace {
+
+// Texts of more than nineteen digits, under a word that rounds to nearest.
+[[gnu::noinline]] std::int32_t ParseLongText(const char16_t* text, std::size_t length, Extended& value) {
+    IntegerDigits digits;
+    const Reading reading = ReadText(text, length, digits);
+    return ScaleAndSign(reading, digits, value);
+}
+
+}  // namespace
+
 std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended& value) {
     StoreBits(value, 0, 0);  // +0, by integer stores: the fast path never touches the unit
     if (!RoundsToNearestWithoutTraps()) return ParseDecimalTextBySteps(text, length, value);
 
-    IntegerDigits digits;
+    ShortDigits digits;
     const Reading reading = ReadText(text, length, digits);
+    if (!digits.Fits()) return ParseLongText(text, length, value);
 
     // One rounding, as the steps round it, done in integers (decimal_scaling.h).
-    if (reading.stop == 0 && digits.Exact() && reading.scale >= -exact_scaling::Limit &&
-        reading.scale <= exact_scaling::Limit) {
+    if (reading.stop == 0 && reading.scale >= -exact_scaling::Limit && reading.scale <= exact_scaling::Limit) {
         const std::uint16_t sign = reading.negative ? 0x8000 : 0;
         if (digits.Small() == 0) {
             StoreBits(value, sign, 0);
