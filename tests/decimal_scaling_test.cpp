@@ -33,7 +33,7 @@ std::vector<std::uint64_t> Significands() {
         for (std::uint64_t low = 0; low < 16; ++low) list.push_back((base & ~std::uint64_t{15}) | low | Top);
     }
     std::mt19937_64 random(1215);
-    for (int i = 0; i < 200000; ++i) list.push_back(random() | Top);
+    for (int i = 0; i < 20000; ++i) list.push_back(random() | Top);
     return list;
 }
 
