@@ -183,20 +183,28 @@ inline bool Scale(std::uint64_t v, int k, std::uint64_t& significand, int& expon
 inline std::uint64_t TimesTenRounded(std::uint64_t significand, int& exponent) {
     assert((significand >> 63) != 0);
     constexpr std::uint64_t FourDropped = 14757395258967641293ull;  // ceil(2^67 / 10)
-    // Both candidates, then a choice: which one applies follows the digits'
+    // Whether each rounds up depends on the low four bits alone (the dropped
+    // bits and the parity of what is kept), so it is looked up beside the
+    // quotient instead of after it: bit (four dropped) * 16 + (s mod 16).
+    constexpr std::uint32_t RoundsUp = [] {
+        std::uint32_t mask = 0;
+        for (unsigned low = 0; low < 16; ++low) {
+            const unsigned quarters = low & 3, parity3 = (low ^ (low >> 2)) & 1;
+            if (quarters + parity3 > 2) mask |= 1u << low;
+            const unsigned eighths = (5 * (low & 7)) & 7, parity4 = ((low >> 3) ^ ((5 * (low & 7)) >> 3)) & 1;
+            if (eighths + parity4 > 4) mask |= 1u << (16 + low);
+        }
+        return mask;
+    }();
+    // Both quotients, then a choice: which one applies follows the digits'
     // count through log2(10) and is no pattern a branch could learn.
-    // 5s/4 = s + s/4: the two dropped bits are the quarters.
+    // 5s/4 = s + s/4, 5s/8 = 5 (s div 8) + 5 (s mod 8) / 8, rounded down.
     const std::uint64_t q3 = significand + (significand >> 2);
-    const unsigned quarters = significand & 3;
-    const std::uint64_t r3 = q3 + ((quarters + (q3 & 1)) > 2 ? 1 : 0);
-    // 5s/8 = 5 (s div 8) + 5 (s mod 8) / 8: the three dropped bits are eighths.
-    const unsigned low = 5 * static_cast<unsigned>(significand & 7);
-    const std::uint64_t q4 = 5 * (significand >> 3) + (low >> 3);
-    const unsigned eighths = low & 7;
-    const std::uint64_t r4 = q4 + ((eighths + (q4 & 1)) > 4 ? 1 : 0);
+    const std::uint64_t q4 = 5 * (significand >> 3) + ((5 * (significand & 7)) >> 3);
     const bool four = significand >= FourDropped;
+    const unsigned up = (RoundsUp >> ((four ? 16 : 0) + (significand & 15))) & 1;
     exponent += four ? 4 : 3;
-    return four ? r4 : r3;
+    return (four ? q4 : q3) + up;
 }
 
 // V + digit, for an exponent of 0 or more (V at least 2^63). From exponent 5
