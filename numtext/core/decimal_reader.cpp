@@ -56,6 +56,7 @@ public:
     }
 
     Extended Value() const { return exact_ ? ExtendedFromUint64(small_) : value_; }
+    static constexpr bool GaveUp() { return false; }
 
 private:
     bool exact_ = true;
@@ -75,7 +76,7 @@ public:
         return i;
     }
 
-    bool Fits() const { return count_ <= 19; }
+    bool GaveUp() const { return count_ > 19; }
     std::uint64_t Small() const { return small_; }
     Extended Value() const { return ExtendedFromUint64(small_); }  // when it fits
 
@@ -117,6 +118,8 @@ public:
         if (exponent_ >= 5) state_ = State::Growing;
     }
 
+    static constexpr bool GaveUp() { return false; }
+
     Extended Value() const {
         if (state_ == State::Exact) return ExtendedFromUint64(small_);
         std::uint64_t significand = small_;
@@ -144,8 +147,12 @@ private:
     std::uint64_t pending_ = 0;
 };
 
-// The grammar, once: both evaluators read through it. Returns the stop
-// position (0 when the whole text is a number); `digits` holds V.
+// The grammar, once: every evaluator reads through it. Returns the stop
+// position (0 when the whole text is a number); `digits` holds V. An
+// evaluator that cannot hold the digits gives up, and the text is read
+// again by another.
+constexpr std::int32_t ReadAgain = -1;  // the stop position of a reading given up
+
 struct Reading {
     std::int32_t stop;
     bool negative;
@@ -172,10 +179,12 @@ Reading ReadText(const char16_t* text, std::size_t length, Digits& digits) {
     std::int64_t fractionDigits = 0;
     std::int64_t exponent = 0;
     i = digits.TakeRun(text, i, length);
+    if (digits.GaveUp()) return {ReadAgain, false, 0};
 
     if (!atEnd() && text[i] == u'.') {
         const std::size_t first = ++i;
         i = digits.TakeRun(text, i, length);
+        if (digits.GaveUp()) return {ReadAgain, false, 0};
         fractionDigits = static_cast<std::int64_t>(i - first);
     }
 
@@ -239,7 +248,7 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
 
     ShortDigits digits;
     const Reading reading = ReadText(text, length, digits);
-    if (!digits.Fits()) return ParseLongText(text, length, value);
+    if (reading.stop == ReadAgain) return ParseLongText(text, length, value);
 
     // One rounding, as the steps round it, done in integers (decimal_scaling.h).
     if (reading.stop == 0 && reading.scale >= -exact_scaling::Limit && reading.scale <= exact_scaling::Limit) {
