@@ -164,45 +164,47 @@ Reading ReadText(const char16_t* text, std::size_t length, Digits& digits) {
     if (text == nullptr) return {1, false, 0};
 
     std::size_t i = 0;
-    auto atEnd = [&] { return i >= length || text[i] == 0; };
+    // The unit at i, or the zero unit that ends the text: the end needs no
+    // test of its own.
+    auto peek = [&]() -> char16_t { return i < length ? text[i] : u'\0'; };
     // Positions are 1-based; a text of 2^31 code units is beyond any field.
     auto stopHere = [&] { return Reading{static_cast<std::int32_t>(i + 1), false, 0}; };
 
-    while (!atEnd() && text[i] == u' ') ++i;
+    while (peek() == u' ') ++i;
     bool negative = false;
-    if (!atEnd() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (peek() == u'-' || peek() == u'+') {
+        negative = peek() == u'-';
         ++i;
     }
-    if (atEnd()) return stopHere();
+    if (peek() == 0) return stopHere();
 
     std::int64_t fractionDigits = 0;
     std::int64_t exponent = 0;
     i = digits.TakeRun(text, i, length);
     if (digits.GaveUp()) return {ReadAgain, false, 0};
 
-    if (!atEnd() && text[i] == u'.') {
+    if (peek() == u'.') {
         const std::size_t first = ++i;
         i = digits.TakeRun(text, i, length);
         if (digits.GaveUp()) return {ReadAgain, false, 0};
         fractionDigits = static_cast<std::int64_t>(i - first);
     }
 
-    if (!atEnd() && (text[i] == u'E' || text[i] == u'e')) {
+    if (peek() == u'E' || peek() == u'e') {
         ++i;
         bool exponentNegative = false;
-        if (!atEnd() && (text[i] == u'-' || text[i] == u'+')) {
-            exponentNegative = text[i] == u'-';
+        if (peek() == u'-' || peek() == u'+') {
+            exponentNegative = peek() == u'-';
             ++i;
         }
-        if (atEnd() || !IsDigit(text[i])) return stopHere();
-        for (; i < length && IsDigit(text[i]); ++i) {
+        if (!IsDigit(peek())) return stopHere();
+        for (; IsDigit(peek()); ++i) {
             if (exponent < ExponentCap) exponent = exponent * 10 + (text[i] - u'0');
         }
         if (exponentNegative) exponent = -exponent;
     }
 
-    if (!atEnd()) return stopHere();
+    if (peek() != 0) return stopHere();
 
     // Any scale beyond the limits acts like the limit itself.
     std::int64_t scale = exponent - fractionDigits;
