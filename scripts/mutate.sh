@@ -23,7 +23,7 @@ pattern=${1:-}
 jobs=${JOBS:-2}
 
 # The core's test programs: no benchmark, fuzzer or Windows target.
-targets=(fp_environment_test power_tables_test decimal_reader_test picture_format_test result_text_test
+targets=(fp_environment_test power_tables_test decimal_scaling_test decimal_reader_test picture_format_test result_text_test
     utf_text_test box_texts_test error_calculation_test web_address_test form_description_test
     vectors_test reference_agreement_test)
 
