@@ -22,6 +22,32 @@ std::size_t ForEachDigit(const char16_t* text, std::size_t i, std::size_t length
     return i;
 }
 
+// Runs of digits eight code units at a time, as the lanes of two 64-bit
+// words (x87 machines are little-endian: lane k holds unit k). Digit runs
+// that long are the long texts' and the many decimals of printed numbers.
+constexpr std::uint64_t Lanes = 0x0001000100010001ull;
+
+std::uint64_t FourUnits(const char16_t* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Every lane within 0x30..0x39: 0x003X, and X + 6 carries nowhere.
+bool FourDigits(std::uint64_t word) {
+    constexpr std::uint64_t High = Lanes * 0xFFF0, Zeros = Lanes * 0x0030;
+    return (word & High) == Zeros && ((word + Lanes * 6) & High) == Zeros;
+}
+
+bool EightDigits(const char16_t* p) { return FourDigits(FourUnits(p)) && FourDigits(FourUnits(p + 4)); }
+
+// The four digits d0 d1 d2 d3 as the number d0d1d2d3: pairs, then the pair of pairs.
+std::uint64_t FourDigitValue(std::uint64_t word) {
+    const std::uint64_t digits = word - Lanes * 0x0030;
+    const std::uint64_t pairs = (digits * 10 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
+    return (pairs * 100 + (pairs >> 32)) & 0xFFFFFFFFull;
+}
+
 // Writes the ten bytes in place: no round trip of the value through the unit.
 void StoreBits(Extended& target, std::uint16_t signExponent, std::uint64_t significand) {
     std::memcpy(&target, &significand, 8);
@@ -71,6 +97,10 @@ class ShortDigits {
 public:
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
         const std::size_t start = i;
+        for (; length - i >= 8 && EightDigits(text + i); i += 8) {
+            small_ = small_ * 100000000 + FourDigitValue(FourUnits(text + i)) * 10000 +
+                     FourDigitValue(FourUnits(text + i + 4));
+        }
         i = ForEachDigit(text, i, length, [this](unsigned digit) { small_ = small_ * 10 + digit; });
         count_ += i - start;
         return i;
@@ -94,8 +124,17 @@ private:
 // the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
+    // Digit by digit until they stop mattering, then only counted.
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
-        return ForEachDigit(text, i, length, [this](unsigned digit) { Add(digit); });
+        for (; state_ != State::Growing; ++i) {
+            if (i >= length || !IsDigit(text[i])) return i;
+            Add(text[i] - u'0');
+        }
+        const std::size_t start = i;
+        while (length - i >= 8 && EightDigits(text + i)) i += 8;
+        i = ForEachDigit(text, i, length, [](unsigned) {});
+        pending_ += i - start;
+        return i;
     }
 
     void Add(unsigned digit) {
