@@ -117,9 +117,10 @@ private:
 
 // The same V in integers while the word rounds to nearest (the caller's
 // check): beyond 2^64 the two rounded steps of decimal_scaling.h on a
-// significand and its exponent. From 2^68 on a digit is below half a unit
-// and changes nothing: the digits are only counted, and their
-// multiplications done together when the value is asked for. Close to the
+// significand and its exponent. Once the product by ten reaches 2^68 a
+// digit is below half a unit and changes nothing: the digits are only
+// counted, and their multiplications done together when the value is asked
+// for. Close to the
 // largest Extended the checked multiplication takes over, so an overflow is
 // the unit's own fault, raised before any value is given.
 class IntegerDigits {
@@ -154,7 +155,9 @@ public:
         }
         small_ = TimesTenRounded(small_, exponent_);
         small_ = PlusDigitRounded(small_, exponent_, digit);
-        if (exponent_ >= 5) state_ = State::Growing;
+        // From exponent 2 on the next multiplication leaves at least 5 (a
+        // value of at least 2^68), where a digit is below half a unit.
+        if (exponent_ >= 2) state_ = State::Growing;
     }
 
     static constexpr bool GaveUp() { return false; }
@@ -175,7 +178,7 @@ public:
 
 private:
     // Exact: V = small_. Rounded: V = small_ * 2^exponent_, the top bit
-    // set. Growing (exponent 5 on): the same, times ten pending_ times.
+    // set. Growing (exponent 2 on): the same, times ten pending_ times.
     enum class State { Exact, Rounded, Growing };
     // A step adds at most 4 to the exponent; the largest Extended's is 16383 - 63.
     static constexpr int LastIntegerExponent = 16383 - 63 - 8;

@@ -183,28 +183,36 @@ inline bool Scale(std::uint64_t v, int k, std::uint64_t& significand, int& expon
 inline std::uint64_t TimesTenRounded(std::uint64_t significand, int& exponent) {
     assert((significand >> 63) != 0);
     constexpr std::uint64_t FourDropped = 14757395258967641293ull;  // ceil(2^67 / 10)
-    // Whether each rounds up depends on the low four bits alone (the dropped
-    // bits and the parity of what is kept), so it is looked up beside the
-    // quotient instead of after it: bit (four dropped) * 16 + (s mod 16).
-    constexpr std::uint32_t RoundsUp = [] {
-        std::uint32_t mask = 0;
+    // 5s/4 = s + s/4 and 5s/8 = s/2 + s/8. The shifted parts drop bits; what
+    // the dropped bits add (the carry of their sum and the rounding up,
+    // which needs the parity of what is kept) depends on the low four bits
+    // alone, so it is looked up beside the sum instead of after it: two
+    // bits at 2 * ((four dropped) * 16 + s mod 16).
+    constexpr std::uint64_t Adjustments = [] {
+        std::uint64_t table = 0;
         for (unsigned low = 0; low < 16; ++low) {
+            // Three dropped: s + s/4 has the quarters low mod 4.
             const unsigned quarters = low & 3, parity3 = (low ^ (low >> 2)) & 1;
-            if (quarters + parity3 > 2) mask |= 1u << low;
-            const unsigned eighths = (5 * (low & 7)) & 7, parity4 = ((low >> 3) ^ ((5 * (low & 7)) >> 3)) & 1;
-            if (eighths + parity4 > 4) mask |= 1u << (16 + low);
+            const unsigned up3 = quarters + parity3 > 2 ? 1 : 0;
+            table |= std::uint64_t{up3} << (2 * low);
+            // Four dropped: s/2 + s/8 has (4 (low mod 2) + low mod 8) / 8 beyond the shifted parts.
+            const unsigned eighthsSum = 4 * (low & 1) + (low & 7);
+            const unsigned carry = eighthsSum >> 3, eighths = eighthsSum & 7;
+            const unsigned parity4 = ((low >> 1) ^ (low >> 3) ^ carry) & 1;
+            const unsigned up4 = eighths + parity4 > 4 ? 1 : 0;
+            table |= std::uint64_t{carry + up4} << (2 * (16 + low));
         }
-        return mask;
+        return table;
     }();
-    // Both quotients, then a choice: which one applies follows the digits'
-    // count through log2(10) and is no pattern a branch could learn.
-    // 5s/4 = s + s/4, 5s/8 = 5 (s div 8) + 5 (s mod 8) / 8, rounded down.
-    const std::uint64_t q3 = significand + (significand >> 2);
-    const std::uint64_t q4 = 5 * (significand >> 3) + ((5 * (significand & 7)) >> 3);
-    const bool four = significand >= FourDropped;
-    const unsigned up = (RoundsUp >> ((four ? 16 : 0) + (significand & 15))) & 1;
-    exponent += four ? 4 : 3;
-    return (four ? q4 : q3) + up;
+    // Both sums, then a choice. Which one applies follows the count of
+    // digits through log2(10), a pattern the branch predictor learns: the
+    // compiler's branch here was measured faster than a mask.
+    const std::uint64_t three = significand + (significand >> 2);
+    const std::uint64_t four = (significand >> 1) + (significand >> 3);
+    const bool fourDropped = significand >= FourDropped;
+    const unsigned index = (fourDropped ? 16 : 0) + static_cast<unsigned>(significand & 15);
+    exponent += fourDropped ? 4 : 3;
+    return (fourDropped ? four : three) + ((Adjustments >> (2 * index)) & 3);
 }
 
 // V + digit, for an exponent of 0 or more (V at least 2^63). From exponent 5
