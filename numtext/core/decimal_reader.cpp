@@ -23,8 +23,9 @@ std::size_t ForEachDigit(const char16_t* text, std::size_t i, std::size_t length
 }
 
 // Runs of digits eight code units at a time, as the lanes of two 64-bit
-// words (x87 machines are little-endian: lane k holds unit k). Digit runs
-// that long are the long texts' and the many decimals of printed numbers.
+// words (x87 machines are little-endian: lane k holds unit k): how the long
+// texts' digits are counted. (Taking the short texts' digits this way was
+// measured slower: their runs are short.)
 constexpr std::uint64_t Lanes = 0x0001000100010001ull;
 
 std::uint64_t FourUnits(const char16_t* p) {
@@ -40,13 +41,6 @@ bool FourDigits(std::uint64_t word) {
 }
 
 bool EightDigits(const char16_t* p) { return FourDigits(FourUnits(p)) && FourDigits(FourUnits(p + 4)); }
-
-// The four digits d0 d1 d2 d3 as the number d0d1d2d3: pairs, then the pair of pairs.
-std::uint64_t FourDigitValue(std::uint64_t word) {
-    const std::uint64_t digits = word - Lanes * 0x0030;
-    const std::uint64_t pairs = (digits * 10 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
-    return (pairs * 100 + (pairs >> 32)) & 0xFFFFFFFFull;
-}
 
 // Writes the ten bytes in place: no round trip of the value through the unit.
 void StoreBits(Extended& target, std::uint16_t signExponent, std::uint64_t significand) {
@@ -97,10 +91,6 @@ class ShortDigits {
 public:
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
         const std::size_t start = i;
-        for (; length - i >= 8 && EightDigits(text + i); i += 8) {
-            small_ = small_ * 100000000 + FourDigitValue(FourUnits(text + i)) * 10000 +
-                     FourDigitValue(FourUnits(text + i + 4));
-        }
         i = ForEachDigit(text, i, length, [this](unsigned digit) { small_ = small_ * 10 + digit; });
         count_ += i - start;
         return i;
