@@ -28,6 +28,8 @@ std::string Describe(const Colour& colour) {
         case SystemColour::WindowText: return "windowtext";
         case SystemColour::InfoBackground: return "infobk";
         case SystemColour::Window: return "window";
+        case SystemColour::ButtonText: return "button text";  // no description's
+        case SystemColour::HotLight: return "hot light";
         }
         return "system colour " + std::to_string(static_cast<int>(colour.system));
     }

@@ -10,6 +10,8 @@ int SystemIndex(SystemColour colour) {
     case SystemColour::WindowText: return COLOR_WINDOWTEXT;
     case SystemColour::InfoBackground: return COLOR_INFOBK;
     case SystemColour::Window: return COLOR_WINDOW;
+    case SystemColour::ButtonText: return COLOR_BTNTEXT;
+    case SystemColour::HotLight: return COLOR_HOTLIGHT;
     }
     return COLOR_WINDOW;
 }
@@ -18,6 +20,13 @@ int SystemIndex(SystemColour colour) {
 
 COLORREF ColourRef(const Colour& colour) {
     return colour.isSystem ? GetSysColor(SystemIndex(colour.system)) : RGB(colour.red, colour.green, colour.blue);
+}
+
+bool HighContrastOn() {
+    HIGHCONTRASTW scheme{};
+    scheme.cbSize = sizeof scheme;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof scheme, &scheme, 0) &&
+           (scheme.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
 Brush::Brush(const Colour& colour) {

@@ -8,6 +8,9 @@
 // System colours are read when used, so they follow the user's scheme.
 COLORREF ColourRef(const Colour& colour);
 
+// Whether the user's scheme is a high-contrast one (the system's setting).
+bool HighContrastOn();
+
 // A brush of a background colour: the system's own brush for a system colour
 // (shared, never deleted), a brush of its own for a fixed colour.
 class Brush {

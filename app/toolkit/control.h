@@ -14,6 +14,7 @@
 
 #include "app/toolkit/colours.h"
 #include "app/toolkit/description/form_description.h"
+#include "app/toolkit/description/scheme_colours.h"
 
 class Control;
 
@@ -29,6 +30,8 @@ public:
     // The background that labels show through.
     virtual COLORREF BackgroundColour() const = 0;
     virtual HBRUSH BackgroundBrush() const = 0;
+    // Whether the scheme is a high-contrast one, as the form last learnt.
+    virtual bool HighContrast() const = 0;
     // The name of the description resource, for messages about it.
     virtual const std::string& ResourceName() const = 0;
 
@@ -110,7 +113,9 @@ protected:
     void Resize(int width, int height);
     int Density() const { return density_; }
     const ControlDescription& Description() const { return description_; }
-    COLORREF TextColour() const { return ColourRef(font_.colour); }
+    COLORREF TextColour() const {
+        return ColourRef(TextColourInScheme(description_, font_.colour, host_.HighContrast()));
+    }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -53,6 +53,7 @@ void Form::Build(std::u16string_view resourceName, const FormBinding& binding) {
     if (description_.windowClass != formClass)
         RaiseDescriptionError(resourceName_, 0, "it describes " + description_.windowClass + ", not " + formClass);
     background_ = Brush(description_.colour);
+    highContrast_ = HighContrastOn();
     MakeControls(binding);
     MakeWindow();
 
@@ -304,6 +305,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS: RestoreFocus(); return 0;
     case WM_DPICHANGED: HandleDpiChange(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETHIGHCONTRAST) FollowColourScheme();
+        return DefWindowProcW(handle_, message, wParam, lParam);
+    case WM_SYSCOLORCHANGE: FollowColourScheme(); return 0;
     case WM_CLOSE:
         // The close action is to hide; what follows is the owner's business.
         ShowWindow(handle_, SW_HIDE);
@@ -315,6 +320,13 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     default: return DefWindowProcW(handle_, message, wParam, lParam);
     }
+}
+
+void Form::FollowColourScheme() {
+    highContrast_ = HighContrastOn();
+    // Brushes of system colours are the system's own and follow the scheme
+    // by themselves (a fixed background stays as described): only the paint.
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Form::Detached() {

@@ -32,6 +32,7 @@ public:
     int FontHeight() const { return fontHeight_; }
     HWND ParentWindow() const override { return handle_; }
     HBRUSH BackgroundBrush() const override { return background_.Handle(); }
+    bool HighContrast() const override { return highContrast_; }
     COLORREF BackgroundColour() const override { return ColourRef(description_.colour); }
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     Control* FocusedControl() const { return focused_; }
@@ -55,6 +56,9 @@ public:
     // Scales everything from the current density to `newDensity` and takes
     // the window rectangle that Windows proposes (WM_DPICHANGED).
     void HandleDpiChange(int newDensity, const RECT& proposed);
+    // A change of the colour scheme (high contrast on or off, or the system
+    // colours): learn it and paint everything again in the new colours.
+    void FollowColourScheme();
 
     bool NoteFocus(Control& control) override;
 
@@ -97,4 +101,5 @@ private:
     int fontHeight_ = 0;
     bool building_ = true;
     bool shown_ = false;
+    bool highContrast_ = false;
 };

@@ -16,7 +16,9 @@
 #include "app/toolkit/description/scaling.h"
 
 // The system colours that follow the user's scheme, and fixed colours.
-enum class SystemColour { ButtonFace, WindowText, InfoBackground, Window };
+// ButtonText and HotLight are no description's: the scheme rule
+// (scheme_colours.h) puts them in place of fixed text colours.
+enum class SystemColour { ButtonFace, WindowText, InfoBackground, Window, ButtonText, HotLight };
 
 struct Colour {
     bool isSystem = true;
