@@ -83,6 +83,10 @@ void Control::Resize(int width, int height) {
     MoveWindow(handle_, bounds_.left, bounds_.top, width, height, FALSE);
 }
 
+void Control::FollowColourScheme() {
+    if (description_.background) background_.emplace(*description_.background);
+}
+
 HBRUSH Control::Colours(HDC dc, HBRUSH systemBrush) {
     SetTextColor(dc, TextColour());
     if (!background_) return systemBrush;

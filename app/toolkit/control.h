@@ -82,6 +82,10 @@ public:
     // the control from then on) and lets the control measure itself again.
     HFONT MakeFontFor(int newDensity, int oldDensity) const;
     void ChangeDensity(int newDensity, int oldDensity, HFONT font);
+    // The colour scheme changed: the background brush is made anew (Wine
+    // gives a changed system colour a new brush; the old one keeps the old
+    // colour).
+    void FollowColourScheme();
     // EOutOfResources for this control's font, raised at the caller's site.
     [[noreturn]] void RaiseFontNotCreated() const;
 

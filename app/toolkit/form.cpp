@@ -324,8 +324,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Form::FollowColourScheme() {
     highContrast_ = HighContrastOn();
-    // Brushes of system colours are the system's own and follow the scheme
-    // by themselves (a fixed background stays as described): only the paint.
+    // The brushes anew, once per change: Windows keeps a system colour's
+    // brush and changes its colour, Wine makes a new brush and leaves the
+    // old one as it was. A fixed background stays as described.
+    background_ = Brush(description_.colour);
+    for (const auto& control : controls_) control->FollowColourScheme();
     RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 

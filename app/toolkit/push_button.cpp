@@ -80,8 +80,10 @@ void PushButton::DrawItem(const DRAWITEMSTRUCT& item) {
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
 
     const ThemeFunctions& themeApi = Theme();
-    HTHEME theme =
-        themeApi.Complete() && themeApi.isAppThemed() ? themeApi.openThemeData(Handle(), L"BUTTON") : nullptr;
+    // Under high contrast the scheme's colours draw the button, as Windows
+    // draws its own buttons then; a theme's face would ignore them.
+    const bool themed = !Host().HighContrast() && themeApi.Complete() && themeApi.isAppThemed();
+    HTHEME theme = themed ? themeApi.openThemeData(Handle(), L"BUTTON") : nullptr;
     if (theme) {
         const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
         if (themeApi.isBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
