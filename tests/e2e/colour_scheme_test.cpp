@@ -27,6 +27,7 @@
 namespace {
 
 using e2e::ClientPicture;
+using e2e::SessionColours;
 
 bool highContrastAnswer = false;
 decltype(&SystemParametersInfoW) realSystemParametersInfoW = nullptr;
@@ -55,28 +56,6 @@ public:
 private:
     fault_injection::ScopedImport parameters_{"user32.dll", "SystemParametersInfoW",
                                               reinterpret_cast<void*>(&SchemeSystemParametersInfoW)};
-};
-
-// System colours of the session, set while it lives and put back after.
-class SessionColours {
-public:
-    explicit SessionColours(std::vector<std::pair<int, COLORREF>> colours) {
-        for (const auto& [index, colour] : colours) {
-            indices_.push_back(index);
-            saved_.push_back(GetSysColor(index));
-            wanted_.push_back(colour);
-        }
-        set_ = SetSysColors(static_cast<int>(indices_.size()), indices_.data(), wanted_.data()) != 0;
-    }
-    ~SessionColours() { SetSysColors(static_cast<int>(indices_.size()), indices_.data(), saved_.data()); }
-    SessionColours(const SessionColours&) = delete;
-    SessionColours& operator=(const SessionColours&) = delete;
-    bool Set() const { return set_; }
-
-private:
-    std::vector<int> indices_;
-    std::vector<COLORREF> saved_, wanted_;
-    bool set_ = false;
 };
 
 constexpr COLORREF Green = RGB(0, 128, 0);  // the button's caption, as described

@@ -296,6 +296,18 @@ BoxKind PlainMessageKindFor(const std::wstring& exe) {
     return has_task_dialog ? BoxKind::TaskDialog : BoxKind::OwnDialog;
 }
 
+SessionColours::SessionColours(const std::vector<std::pair<int, COLORREF>>& colours) {
+    std::vector<COLORREF> wanted;
+    for (const auto& [index, colour] : colours) {
+        indices_.push_back(index);
+        saved_.push_back(GetSysColor(index));
+        wanted.push_back(colour);
+    }
+    set_ = SetSysColors(static_cast<int>(indices_.size()), indices_.data(), wanted.data()) != 0;
+}
+
+SessionColours::~SessionColours() { SetSysColors(static_cast<int>(indices_.size()), indices_.data(), saved_.data()); }
+
 ClientPicture::ClientPicture(HWND hwnd) {
     const Box b = ClientBox(hwnd);
     width_ = b.width;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -105,6 +106,22 @@ OpenBox DescribeBox(HWND box);
 // Version 6 is told by its export TaskDialogIndirect: Wine's version 6
 // module reports the file version 5.81.
 BoxKind PlainMessageKindFor(const std::wstring& exe);
+// System colours of the session, set while it lives and put back after.
+// Wine keeps them in the prefix: a test that sets them must put them back.
+class SessionColours {
+public:
+    explicit SessionColours(const std::vector<std::pair<int, COLORREF>>& colours);
+    ~SessionColours();
+    SessionColours(const SessionColours&) = delete;
+    SessionColours& operator=(const SessionColours&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    std::vector<int> indices_;
+    std::vector<COLORREF> saved_;
+    bool set_ = false;
+};
+
 // What a window's client area shows on the screen right now.
 class ClientPicture {
 public:
