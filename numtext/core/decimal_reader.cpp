@@ -110,9 +110,8 @@ private:
 // significand and its exponent. Once the product by ten reaches 2^68 a
 // digit is below half a unit and changes nothing: the digits are only
 // counted, and their multiplications done together when the value is asked
-// for. Close to the
-// largest Extended the checked multiplication takes over, so an overflow is
-// the unit's own fault, raised before any value is given.
+// for. Close to the largest Extended the checked multiplication takes over,
+// so an overflow is the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
     // Digit by digit until they stop mattering, then only counted.
@@ -128,11 +127,8 @@ public:
         return i;
     }
 
+    // Exact or Rounded: TakeRun counts the digits from Growing on.
     void Add(unsigned digit) {
-        if (state_ == State::Growing) {
-            ++pending_;
-            return;
-        }
         if (state_ == State::Exact) {
             if (StaysExact(small_, digit)) {
                 small_ = small_ * 10 + digit;
@@ -256,17 +252,6 @@ template <class Digits>
     return 0;
 }
 
-}  // namespace
-
-std::int32_t ParseDecimalTextBySteps(const char16_t* text, std::size_t length, Extended& value) {
-    StoreBits(value, 0, 0);
-    StepDigits digits;
-    const Reading reading = ReadText(text, length, digits);
-    return ScaleAndSign(reading, digits, value);
-}
-
-namespace {
-
 // Texts of more than nineteen digits, under a word that rounds to nearest.
 [[gnu::noinline]] std::int32_t ParseLongText(const char16_t* text, std::size_t length, Extended& value) {
     IntegerDigits digits;
@@ -275,6 +260,13 @@ namespace {
 }
 
 }  // namespace
+
+std::int32_t ParseDecimalTextBySteps(const char16_t* text, std::size_t length, Extended& value) {
+    StoreBits(value, 0, 0);
+    StepDigits digits;
+    const Reading reading = ReadText(text, length, digits);
+    return ScaleAndSign(reading, digits, value);
+}
 
 std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended& value) {
     StoreBits(value, 0, 0);  // +0, by integer stores: the fast path never touches the unit

@@ -58,6 +58,24 @@ constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
+// high:low rounded to its top 64 bits, to nearest, ties to even; high is
+// nonzero and the value has fewer than 128 bits. `dropped` is the number of
+// bits dropped, one more when the rounding carries into a new top bit.
+inline std::uint64_t RoundToTop64(Wide x, int& dropped) {
+    assert(x.high != 0 && (x.high >> 63) == 0);
+    dropped = 64 - __builtin_clzll(x.high);
+    std::uint64_t s = (x.high << (64 - dropped)) | (x.low >> dropped);
+    const std::uint64_t rest = x.low & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    // Up past half, or at half to even: no branch on the digits' whim.
+    s += (rest + (s & 1)) > half ? 1 : 0;
+    if (s == 0) {
+        s = std::uint64_t{1} << 63;
+        ++dropped;
+    }
+    return s;
+}
+
 constexpr int BitLength(std::uint64_t x) {
     int n = 0;
     while (x != 0) {
@@ -121,18 +139,9 @@ inline bool Scale(std::uint64_t v, int k, std::uint64_t& significand, int& expon
             return true;
         }
         // The product has fewer than 127 bits: 1 to 63 of them are dropped.
-        const int dropped = 64 - __builtin_clzll(p.high);
-        std::uint64_t s = (p.high << (64 - dropped)) | (p.low >> dropped);
-        const std::uint64_t rest = p.low & ((std::uint64_t{1} << dropped) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+        int dropped;
+        significand = RoundToTop64(p, dropped);
         exponent = k + dropped;
-        // Up past half, or at half to even: no branch on the digits' whim.
-        s += (rest + (s & 1)) > half ? 1 : 0;
-        if (s == 0) {
-            s = std::uint64_t{1} << 63;
-            ++exponent;
-        }
-        significand = s;
         return true;
     }
 
@@ -226,16 +235,5 @@ inline std::uint64_t PlusDigitRounded(std::uint64_t significand, int& exponent, 
     low += digit;
     if (low < digit) ++high;
     if (high == 0) return low;  // exponent 0 and no carry: exact
-    const int dropped = 64 - __builtin_clzll(high);
-    std::uint64_t s = (high << (64 - dropped)) | (low >> dropped);
-    const std::uint64_t rest = low & ((std::uint64_t{1} << dropped) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-    exponent = dropped;
-    if (rest > half || (rest == half && (s & 1) != 0)) {
-        if (++s == 0) {
-            s = std::uint64_t{1} << 63;
-            ++exponent;
-        }
-    }
-    return s;
+    return exact_scaling::RoundToTop64({high, low}, exponent);
 }
