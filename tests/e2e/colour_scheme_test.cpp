@@ -92,38 +92,36 @@ COLORREF LinkTextColour(const TForm1& form) {
 
 // The whole window as it is on the screen, as a 24-bit BMP.
 void SaveWindow(HWND window, const std::string& path) {
-    RECT place;
-    GetWindowRect(window, &place);
-    const int width = place.right - place.left, height = place.bottom - place.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
-    GdiFlush();
+    const ClientPicture picture = ClientPicture::OfWholeWindow(window);
+    const int width = picture.Width(), height = picture.Height();
     const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
     const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;  // bottom-up, as a BMP file stores it
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = imageBytes;
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfOffBits = sizeof file + sizeof header;
     file.bfSize = file.bfOffBits + imageBytes;
-    info.bmiHeader.biSizeImage = imageBytes;
+    std::string rows(imageBytes, '\0');
+    for (int y = 0; y < height; ++y) {
+        char* row = &rows[static_cast<std::size_t>(height - 1 - y) * rowBytes];
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = picture.At(x, y);
+            row[3 * x] = static_cast<char>(GetBValue(c));
+            row[3 * x + 1] = static_cast<char>(GetGValue(c));
+            row[3 * x + 2] = static_cast<char>(GetRValue(c));
+        }
+    }
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), imageBytes);
-    SelectObject(memory, previous);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
 }
 
 void SaveIfAsked(HWND window, const char* name) {

@@ -308,13 +308,32 @@ SessionColours::SessionColours(const std::vector<std::pair<int, COLORREF>>& colo
 
 SessionColours::~SessionColours() { SetSysColors(static_cast<int>(indices_.size()), indices_.data(), saved_.data()); }
 
-ClientPicture::ClientPicture(HWND hwnd) {
+namespace {
+
+RECT ClientOnScreen(HWND hwnd) {
     const Box b = ClientBox(hwnd);
-    width_ = b.width;
-    height_ = b.height;
-    if (width_ <= 0 || height_ <= 0) return;
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
+    return {origin.x, origin.y, origin.x + b.width, origin.y + b.height};
+}
+
+RECT WindowOnScreen(HWND hwnd) {
+    RECT place{};
+    GetWindowRect(hwnd, &place);
+    return place;
+}
+
+}  // namespace
+
+ClientPicture::ClientPicture(HWND hwnd) : ClientPicture(ClientOnScreen(hwnd)) {}
+
+ClientPicture ClientPicture::OfWholeWindow(HWND hwnd) { return ClientPicture(WindowOnScreen(hwnd)); }
+
+ClientPicture::ClientPicture(const RECT& onScreen) {
+    width_ = onScreen.right - onScreen.left;
+    height_ = onScreen.bottom - onScreen.top;
+    if (width_ <= 0 || height_ <= 0) return;
+    const POINT origin{onScreen.left, onScreen.top};
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi{};

@@ -126,6 +126,10 @@ private:
 class ClientPicture {
 public:
     explicit ClientPicture(HWND hwnd);
+    // The whole window, frame and title bar included.
+    static ClientPicture OfWholeWindow(HWND hwnd);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     COLORREF At(int x, int y) const;
     bool Has(COLORREF colour) const;
     // Share of the pixels for which pred(colour) holds.
@@ -137,6 +141,7 @@ public:
     }
 
 private:
+    explicit ClientPicture(const RECT& onScreen);
     int width_ = 0, height_ = 0;
     std::vector<COLORREF> pixels_;
 };
