@@ -22,11 +22,6 @@ fi
 pattern=${1:-}
 jobs=${JOBS:-2}
 
-# The core's test programs: no benchmark, fuzzer or Windows target.
-targets=(fp_environment_test power_tables_test decimal_scaling_test decimal_reader_test picture_format_test result_text_test
-    utf_text_test box_texts_test error_calculation_test web_address_test form_description_test
-    vectors_test reference_agreement_test)
-
 # The list as records, and the planting of one of them: kept in Python so
 # that texts are compared exactly, spaces and all.
 entries() {
@@ -125,7 +120,9 @@ start=$(date +%s)
 echo "== building the core tests in $build"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DACCURACY_WERROR=ON >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
-build_tests() { cmake --build "$build" -j"$jobs" --target "${targets[@]}"; }
+# The core's test programs (core_test_programs in tests/CMakeLists.txt): no
+# benchmark, fuzzer or Windows target.
+build_tests() { cmake --build "$build" -j"$jobs" --target core_test_programs; }
 run_tests() {
     timeout "$test_limit" ctest --test-dir "$build" -j"$jobs" --stop-on-failure --timeout "$test_limit"
 }
