@@ -6,7 +6,6 @@
 
 #include "app/application_title.h"
 #include "app/core/fp_environment.h"
-#include "app/fault_boxes.h"
 #include "app/locale_formats.h"
 #include "app/toolkit/caught_faults.h"
 #include "app/toolkit/modal_scope.h"
@@ -49,7 +48,6 @@ void Application::OleSession::End() {
 }
 
 Application::Application() {
-    SetFaultReporter(&ReportFault);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     icon_ = LoadIconW(instance, L"MAINICON");
     ApplicationTitle();

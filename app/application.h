@@ -14,9 +14,8 @@
 
 class Application : public OwnWindow {
 public:
-    // Initialises OLE for this thread, installs ReportFault as the reporter
-    // of caught faults, loads MAINICON, fixes the title, makes the hidden
-    // window. A failure raises EOSError.
+    // Initialises OLE for this thread, loads MAINICON, fixes the title,
+    // makes the hidden window. A failure raises EOSError.
     Application();
     ~Application() override;
 

@@ -6,7 +6,7 @@
 
 // The fault's message with a closing point, the error icon, the system's OK
 // button, captioned with the application's title; the owner as for every box
-// (BoxOwner). The application object installs it as the fault reporter.
+// (BoxOwner). The program's start-up installs it as the fault reporter.
 void ReportFault(const void* sender, const Exception& error);
 
 // "Application Error", task-modal, with the error's class, the module and

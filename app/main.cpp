@@ -10,6 +10,7 @@
 #include "app/core/fp_environment.h"
 #include "app/fault_boxes.h"
 #include "app/locale_formats.h"
+#include "app/toolkit/caught_faults.h"
 #include "app/toolkit/system_function.h"
 #include "uMain/uMain.h"
 
@@ -42,6 +43,7 @@ int ProgramSteps() {
     return WithFatalFaultReport([] {
         ReadFormatSettings();
         Application application;
+        SetFaultReporter(&ReportFault);
         return WithFatalFaultReport([&] {
             application.Initialize();
             application.SetMainFormOnTaskbar(true);

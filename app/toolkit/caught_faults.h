@@ -16,8 +16,9 @@
 // the application); the reporter does not show it.
 using FaultReporter = void (*)(const void* sender, const Exception& error);
 
-// The program installs its fault box here (the application object does, at
-// start-up). With none installed a fault is only ended, with the unit reset.
+// The program installs its fault box here (main does, once the application
+// object stands). With none installed a fault is only ended, with the unit
+// reset.
 void SetFaultReporter(FaultReporter reporter);
 
 // Resets the floating-point unit first, then reports. Never throws.

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/fault_boxes.h"
+#include "app/toolkit/caught_faults.h"
 #include "object_ledger.h"
 #include "uMain/uMain.h"
 
@@ -104,6 +106,7 @@ TEST(HandleBalance, CountsAreBackAfterDensityChangesPressesAndFocusChanges) {
     ASSERT_TRUE(closer.Running());
 
     Application application;
+    SetFaultReporter(&ReportFault);  // as the program's start-up does
     application.CreateForm(Form1);
     ASSERT_TRUE(Form1);
     Form1->ShowFirst(SW_SHOWNORMAL);
