@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "numtext/core/format_settings.h"
+#include "numtext/format_settings.h"
 
 namespace {
 

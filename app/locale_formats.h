@@ -1,4 +1,4 @@
-// The format settings (numtext/core/format_settings.h) as the user's locale
+// The format settings (numtext/format_settings.h) as the user's locale
 // gives them.
 #pragma once
 

@@ -1,8 +1,8 @@
 #include "numtext/result_field.h"
 
-#include "numtext/core/format_settings.h"
 #include "numtext/core/picture_format.h"
 #include "numtext/core/result_text.h"
+#include "numtext/format_settings.h"
 
 ResultField::ResultField(ControlHost& host, const ControlDescription& description, int id)
     : EditField(host, description, id) {

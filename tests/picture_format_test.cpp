@@ -5,7 +5,6 @@
 
 #include "app/core/fp_environment.h"
 #include "extended_testing.h"
-#include "numtext/core/format_settings.h"
 
 namespace {
 
@@ -65,15 +64,6 @@ TEST(FormatPicture, WritesTheResultTextWithEitherSeparator) {
         EXPECT_EQ(Utf8(c.withPoint), Utf8(FormatPicture(c.value, ResultPicture, u'.'))) << DescribeBits(c.value);
         EXPECT_EQ(Utf8(c.withComma), Utf8(FormatPicture(c.value, ResultPicture, u','))) << DescribeBits(c.value);
     }
-}
-
-// The traditional signatures take the separator from the process-wide record.
-TEST(FormatPicture, WithoutASeparatorTakesTheFormatSettings) {
-    const FormatSettingsRecord saved = FormatSettings;
-    FormatSettings.DecimalSeparator = u',';
-    EXPECT_EQ("12,3457", Utf8(FormatPicture(12.34567L, ResultPicture)));
-    EXPECT_EQ("1,5E20", Utf8(FormatGeneral(1.5E20L)));
-    FormatSettings = saved;
 }
 
 TEST(FormatPicture, NeverFaultsAndLeavesTheUnitClean) {

@@ -5,7 +5,6 @@
 
 #include "app/core/extended_ops.h"
 #include "numtext/core/decimal_scaling.h"
-#include "numtext/core/format_settings.h"
 
 namespace {
 
@@ -340,9 +339,3 @@ std::u16string FormatGeneral(Extended value, char16_t separator) {
     p = std::copy(powerBegin, powerEnd, p);
     return {buffer, p};
 }
-
-std::u16string FormatPicture(Extended value, std::u16string_view picture) {
-    return FormatPicture(value, picture, FormatSettings.DecimalSeparator);
-}
-
-std::u16string FormatGeneral(Extended value) { return FormatGeneral(value, FormatSettings.DecimalSeparator); }

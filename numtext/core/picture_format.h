@@ -55,7 +55,3 @@ std::u16string FormatPicture(Extended value, std::u16string_view picture, char16
 // "1.23456789012346E22", "INF", "-INF", "NAN"; zero gives "0". The
 // separator stands between the first digit and the others.
 std::u16string FormatGeneral(Extended value, char16_t separator);
-
-// The same with the process-wide FormatSettings.DecimalSeparator.
-std::u16string FormatPicture(Extended value, std::u16string_view picture);
-std::u16string FormatGeneral(Extended value);

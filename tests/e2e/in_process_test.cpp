@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "numtext/core/format_settings.h"
+#include "numtext/format_settings.h"
 #include "uMain/uMain.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "numtext/core/format_settings.h"
-
-FormatSettingsRecord FormatSettings;
