@@ -52,14 +52,7 @@ Application::Application() {
     icon_ = LoadIconW(instance, L"MAINICON");
     ApplicationTitle();
 
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &OwnWindow::Procedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon_;
-    windowClass.lpszClassName = ApplicationWindowClass;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        RaiseLastOSError(IDS_CLASS_NOT_REGISTERED, "RelativeErrorApplication");
+    RegisterOwnClass({.name = ApplicationWindowClass, .icon = icon_}, "RelativeErrorApplication");
     // Never shown; a tool window so that it could never get a taskbar button.
     // It sits in the middle of the primary screen with no size.
     {

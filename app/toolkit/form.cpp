@@ -127,17 +127,12 @@ void Form::MakeWindow() {
         bigIcon_ = LoadIconOfSize(description_.icon, SM_CXICON, SM_CYICON);
         smallIcon_ = LoadIconOfSize(description_.icon, SM_CXSMICON, SM_CYSMICON);
     }
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = &OwnWindow::Procedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = bigIcon_;
-    windowClass.hIconSm = smallIcon_;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = AsWide(windowClass_.c_str());
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        RaiseLastOSError(IDS_CLASS_NOT_REGISTERED, Utf8FromUtf16(windowClass_));
+    RegisterOwnClass({.name = AsWide(windowClass_.c_str()),
+                   .style = CS_DBLCLKS,
+                   .icon = bigIcon_,
+                   .smallIcon = smallIcon_,
+                   .cursor = LoadCursorW(nullptr, IDC_ARROW)},
+                  Utf8FromUtf16(windowClass_));
 
     RECT frame{0, 0, description_.clientWidth, description_.clientHeight};
     AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExtendedStyle);

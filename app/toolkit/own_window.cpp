@@ -1,6 +1,22 @@
 #include "app/toolkit/own_window.h"
 
 #include "app/toolkit/caught_faults.h"
+#include "app/toolkit/resource_ids.h"
+#include "app/toolkit/system_error.h"
+
+void OwnWindow::RegisterOwnClass(const OwnWindowClass& windowClass, std::string_view windowName) {
+    WNDCLASSEXW registered{};
+    registered.cbSize = sizeof registered;
+    registered.style = windowClass.style;
+    registered.lpfnWndProc = &OwnWindow::Procedure;
+    registered.hInstance = GetModuleHandleW(nullptr);
+    registered.hIcon = windowClass.icon;
+    registered.hIconSm = windowClass.smallIcon;
+    registered.hCursor = windowClass.cursor;
+    registered.lpszClassName = windowClass.name;
+    if (!RegisterClassExW(&registered) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        RaiseLastOSError(IDS_CLASS_NOT_REGISTERED, windowName);
+}
 
 LRESULT CALLBACK OwnWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     OwnWindow* object;

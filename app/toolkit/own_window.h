@@ -9,6 +9,18 @@
 
 #include <windows.h>
 
+#include <string_view>
+
+// What differs between the classes of our windows; the procedure is always
+// OwnWindow's.
+struct OwnWindowClass {
+    const wchar_t* name;
+    UINT style = 0;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+};
+
 class OwnWindow {
 public:
     virtual ~OwnWindow() = default;
@@ -20,7 +32,11 @@ public:
 protected:
     OwnWindow() = default;
 
-    // The window procedure to register with the window class.
+    // Registers the class with OwnWindow's procedure. A class already
+    // registered (a second window of it) is no failure; any other failure
+    // raises EOSError naming `windowName`.
+    static void RegisterOwnClass(const OwnWindowClass& windowClass, std::string_view windowName);
+
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // After the window's last message; the handle is null already.
