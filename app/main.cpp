@@ -2,9 +2,6 @@
 // then the program's own five steps.
 #include <windows.h>
 
-#include <exception>
-#include <new>
-
 #include "app/application.h"
 #include "app/core/exception.h"
 #include "app/core/fp_environment.h"
@@ -28,15 +25,7 @@ const void* StartUpFaultAddress() {
 // the services started so far end on the way out.
 template <class Body>
 int WithFatalFaultReport(Body&& body) {
-    try {
-        return body();
-    } catch (const Exception& error) {
-        return ReportFatalFault(error, StartUpFaultAddress());
-    } catch (const std::bad_alloc&) {
-        return ReportFatalFault(EOutOfMemory("Out of memory"), StartUpFaultAddress());
-    } catch (const std::exception& error) {
-        return ReportFatalFault(Exception(error.what()), StartUpFaultAddress());
-    }
+    return CatchAnyFault(body, [](const Exception& error) { return ReportFatalFault(error, StartUpFaultAddress()); });
 }
 
 int ProgramSteps() {

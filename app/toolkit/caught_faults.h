@@ -24,18 +24,33 @@ void SetFaultReporter(FaultReporter reporter);
 // Resets the floating-point unit first, then reports. Never throws.
 void HandleCaughtFault(const void* sender, const Exception& error) noexcept;
 
-template <class Result, class Body>
-Result CatchFaults(const void* sender, Result resultAfterFault, Body&& body) noexcept {
+// The one ladder of catches: runs `body` and returns its result; a fault
+// that escapes it goes to `onFault` as an Exception, whose result is
+// returned instead. The program's own exceptions pass as they are,
+// std::bad_alloc becomes EOutOfMemory, any other std::exception keeps its
+// message, and anything else is an "Unknown fault".
+//   CatchAnyFault([] { return Compute(); }, [](const Exception& e) { return Report(e); })
+template <class Body, class OnFault>
+auto CatchAnyFault(Body&& body, OnFault&& onFault) -> decltype(body()) {
     try {
         return body();
     } catch (const Exception& error) {
-        HandleCaughtFault(sender, error);
+        return onFault(error);
     } catch (const std::bad_alloc&) {
-        HandleCaughtFault(sender, EOutOfMemory("Out of memory"));
+        return onFault(EOutOfMemory("Out of memory"));
     } catch (const std::exception& error) {
-        HandleCaughtFault(sender, Exception(error.what()));
+        return onFault(Exception(error.what()));
     } catch (...) {
-        HandleCaughtFault(sender, Exception("Unknown fault"));
+        return onFault(Exception("Unknown fault"));
     }
-    return resultAfterFault;
+}
+
+// The frame of a procedure: a fault is handled (HandleCaughtFault) and
+// `resultAfterFault` returned.
+template <class Result, class Body>
+Result CatchFaults(const void* sender, Result resultAfterFault, Body&& body) noexcept {
+    return CatchAnyFault(body, [&](const Exception& error) {
+        HandleCaughtFault(sender, error);
+        return resultAfterFault;
+    });
 }
