@@ -26,6 +26,7 @@
 #include "app/core/extended.h"
 #include "app/core/fp_environment.h"
 #include "app/core/fp_faults.h"
+#include "app/core/x87_words.h"
 
 namespace x87_detail {
 
@@ -124,8 +125,8 @@ inline bool CompareEqual(Extended a, Extended b) {
                          : [a] "m"(a), [b] "m"(b), [word] "m"(DefaultControlWord)
                          : X87_CLOBBERS);
     x87_detail::RaiseIfFaulted(status, control);
-    // C3 C2 C0 = 1 0 0: equal; unordered (masked NaN) sets all three.
-    return (status & 0x4500) == 0x4000;
+    // Equal; unordered (a masked NaN) sets all three codes.
+    return (status & X87ComparisonCodes) == X87ConditionC3;
 }
 
 // True when the word in force rounds to nearest with a 64-bit significand
@@ -135,7 +136,8 @@ inline bool CompareEqual(Extended a, Extended b) {
 // loaded (fp_environment.h); debug builds check it against the unit.
 inline bool RoundsToNearestWithoutTraps() {
     assert(LoadedControlWord == 0 || (LoadedControlWord | X87ReservedControlBit) == ReadControlWord());
-    return (LoadedControlWord & 0x0F20) == 0x0320;
+    constexpr std::uint16_t Fields = X87RoundingField | X87PrecisionField | X87Inexact;
+    return (LoadedControlWord & Fields) == (X87RoundToNearest | X87Precision64 | X87Inexact);
 }
 
 #undef X87_CLOBBERS
