@@ -136,8 +136,10 @@ inline bool CompareEqual(Extended a, Extended b) {
 // loaded (fp_environment.h); debug builds check it against the unit.
 inline bool RoundsToNearestWithoutTraps() {
     assert(LoadedControlWord == 0 || (LoadedControlWord | X87ReservedControlBit) == ReadControlWord());
-    constexpr std::uint16_t Fields = X87RoundingField | X87PrecisionField | X87Inexact;
-    return (LoadedControlWord & Fields) == (X87RoundToNearest | X87Precision64 | X87Inexact);
+    // Bits that must be set (a 64-bit significand fills the precision field)
+    // and a rounding field that must be zero.
+    constexpr std::uint16_t Required = X87Precision64 | X87Inexact;
+    return (LoadedControlWord & (X87RoundingField | Required)) == (X87RoundToNearest | Required);
 }
 
 #undef X87_CLOBBERS
