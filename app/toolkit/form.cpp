@@ -128,11 +128,11 @@ void Form::MakeWindow() {
         smallIcon_ = LoadIconOfSize(description_.icon, SM_CXSMICON, SM_CYSMICON);
     }
     RegisterOwnClass({.name = AsWide(windowClass_.c_str()),
-                   .style = CS_DBLCLKS,
-                   .icon = bigIcon_,
-                   .smallIcon = smallIcon_,
-                   .cursor = LoadCursorW(nullptr, IDC_ARROW)},
-                  Utf8FromUtf16(windowClass_));
+                      .style = CS_DBLCLKS,
+                      .icon = bigIcon_,
+                      .smallIcon = smallIcon_,
+                      .cursor = LoadCursorW(nullptr, IDC_ARROW)},
+                     Utf8FromUtf16(windowClass_));
 
     RECT frame{0, 0, description_.clientWidth, description_.clientHeight};
     AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExtendedStyle);

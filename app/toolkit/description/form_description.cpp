@@ -24,13 +24,40 @@ private:
     [[noreturn]] void FailQuoted(std::string_view text, std::string_view what) const;
 
     std::vector<Token> Tokenise(std::string_view line) const;
+    // Where a statement may stand: before the first control (the form's own),
+    // after it (the latest control's), or in both.
+    enum class Scope { Form, Control, Both };
+
+    struct StatementRule {
+        std::string_view keyword;
+        Scope scope;
+        int values;  // checked before the handler runs; -1: the handler checks them
+        void (Reader::*handle)(const std::vector<Token>& tokens, bool inForm);
+    };
+    static const StatementRule Statements[];
+
     void Statement(const std::vector<Token>& tokens);
+    // One per statement (the table Statements); the count of values is
+    // checked, and a control's statement has its control.
+    void Caption(const std::vector<Token>& tokens, bool inForm);
+    void Client(const std::vector<Token>& tokens, bool inForm);
+    void Icon(const std::vector<Token>& tokens, bool inForm);
+    void Position(const std::vector<Token>& tokens, bool inForm);
+    void ColourIs(const std::vector<Token>& tokens, bool inForm);
+    void Font(const std::vector<Token>& tokens, bool inForm);
+    void Control(const std::vector<Token>& tokens, bool inForm);
+    void BoundsAre(const std::vector<Token>& tokens, bool inForm);
+    void Text(const std::vector<Token>& tokens, bool inForm);
+    void Tab(const std::vector<Token>& tokens, bool inForm);
+    void ReadOnly(const std::vector<Token>& tokens, bool inForm);
+    void Picture(const std::vector<Token>& tokens, bool inForm);
+    void Cursor(const std::vector<Token>& tokens, bool inForm);
+    void On(const std::vector<Token>& tokens, bool inForm);
     void ExpectCount(const std::vector<Token>& tokens, std::size_t count) const;
     int Integer(const Token& token) const;
     std::u16string Utf16(std::string_view text) const;
     Colour ColourOf(const Token& token) const;
     FontDescription FontOf(const std::vector<Token>& tokens) const;
-    ControlDescription& CurrentControl(std::string_view keyword);
     void Check() const;
 
     std::string_view resourceName_;
@@ -150,10 +177,23 @@ FontDescription Reader::FontOf(const std::vector<Token>& tokens) const {
     return font;
 }
 
-ControlDescription& Reader::CurrentControl(std::string_view keyword) {
-    if (form_.controls.empty()) FailQuoted(keyword, "belongs to a control");
-    return form_.controls.back();
-}
+// The statements of a description, each with its handler below.
+const Reader::StatementRule Reader::Statements[] = {
+    {"caption", Scope::Form, 1, &Reader::Caption},
+    {"client", Scope::Form, 2, &Reader::Client},
+    {"icon", Scope::Form, 1, &Reader::Icon},
+    {"position", Scope::Form, 1, &Reader::Position},
+    {"colour", Scope::Both, 1, &Reader::ColourIs},
+    {"font", Scope::Both, -1, &Reader::Font},
+    {"control", Scope::Both, 2, &Reader::Control},
+    {"bounds", Scope::Control, 4, &Reader::BoundsAre},
+    {"text", Scope::Control, 1, &Reader::Text},
+    {"tab", Scope::Control, 1, &Reader::Tab},
+    {"readonly", Scope::Control, 0, &Reader::ReadOnly},
+    {"picture", Scope::Control, 1, &Reader::Picture},
+    {"cursor", Scope::Control, 1, &Reader::Cursor},
+    {"on", Scope::Control, 2, &Reader::On},
+};
 
 void Reader::Statement(const std::vector<Token>& tokens) {
     const std::string& keyword = tokens[0].text;
@@ -165,89 +205,100 @@ void Reader::Statement(const std::vector<Token>& tokens) {
         haveForm_ = true;
         return;
     }
+    if (keyword == "form") Fail("a description holds one \"form\"");
     const bool inForm = form_.controls.empty();
-    if (keyword == "form") {
-        Fail("a description holds one \"form\"");
-    } else if (keyword == "caption" && inForm) {
-        ExpectCount(tokens, 2);
-        form_.caption = Utf16(tokens[1].text);
-    } else if (keyword == "client" && inForm) {
-        ExpectCount(tokens, 3);
-        form_.clientWidth = Integer(tokens[1]);
-        form_.clientHeight = Integer(tokens[2]);
-        if (form_.clientWidth <= 0 || form_.clientHeight <= 0) Fail("the client area must not be empty");
-        haveClient_ = true;
-    } else if (keyword == "icon" && inForm) {
-        ExpectCount(tokens, 2);
-        form_.icon = std::string(tokens[1].text);
-    } else if (keyword == "position" && inForm) {
-        ExpectCount(tokens, 2);
-        if (tokens[1].text == "centre") {
-            form_.centreOnScreen = true;
-        } else if (tokens[1].text == "default") {
-            form_.centreOnScreen = false;
-        } else {
-            Fail(R"("position" is "centre" or "default")");
-        }
-    } else if (keyword == "colour") {
-        ExpectCount(tokens, 2);
-        if (inForm) {
-            form_.colour = ColourOf(tokens[1]);
-        } else {
-            CurrentControl(keyword).background = ColourOf(tokens[1]);
-        }
-    } else if (keyword == "font") {
-        if (inForm) {
-            form_.font = FontOf(tokens);
-            haveFont_ = true;
-        } else {
-            CurrentControl(keyword).font = FontOf(tokens);
-        }
-    } else if (keyword == "control") {
-        ExpectCount(tokens, 3);
-        for (const ControlDescription& other : form_.controls)
-            if (other.name == tokens[1].text) Fail("a second control \"" + other.name + "\"");
-        ControlDescription control;
-        control.name = std::string(tokens[1].text);
-        control.kind = std::string(tokens[2].text);
-        control.line = line_;
-        form_.controls.push_back(std::move(control));
-        haveBounds_.push_back(false);
-    } else if (keyword == "bounds") {
-        ExpectCount(tokens, 5);
-        Bounds& b = CurrentControl(keyword).bounds;
-        b = {Integer(tokens[1]), Integer(tokens[2]), Integer(tokens[3]), Integer(tokens[4])};
-        if (b.width < 0 || b.height < 0) Fail("a size must not be negative");
-        haveBounds_.back() = true;
-    } else if (keyword == "text") {
-        ExpectCount(tokens, 2);
-        ControlDescription& control = CurrentControl(keyword);
-        if (!tokens[1].quoted && tokens[1].text.starts_with('$')) {
-            control.textName = std::string(tokens[1].text.substr(1));
-        } else {
-            control.text = Utf16(tokens[1].text);
-        }
-    } else if (keyword == "tab") {
-        ExpectCount(tokens, 2);
-        const int order = Integer(tokens[1]);
-        if (order < 0) Fail("a tab order must not be negative");
-        CurrentControl(keyword).tabOrder = order;
-    } else if (keyword == "readonly") {
-        ExpectCount(tokens, 1);
-        CurrentControl(keyword).readOnly = true;
-    } else if (keyword == "picture") {
-        ExpectCount(tokens, 2);
-        CurrentControl(keyword).picture = Utf16(tokens[1].text);
-    } else if (keyword == "cursor") {
-        ExpectCount(tokens, 2);
-        if (tokens[1].text != "hand") Fail("the only cursor is \"hand\"");
-        CurrentControl(keyword).cursor = std::string(tokens[1].text);
-    } else if (keyword == "on") {
-        ExpectCount(tokens, 3);
-        CurrentControl(keyword).events.push_back({std::string(tokens[1].text), std::string(tokens[2].text), line_});
-    } else {
-        FailQuoted(keyword, inForm ? "is not a statement of the form" : "is not a statement of a control");
+    for (const StatementRule& rule : Statements) {
+        if (rule.keyword != keyword || (rule.scope == Scope::Form && !inForm)) continue;
+        if (rule.values >= 0) ExpectCount(tokens, static_cast<std::size_t>(rule.values) + 1);
+        if (rule.scope == Scope::Control && inForm) FailQuoted(keyword, "belongs to a control");
+        (this->*rule.handle)(tokens, inForm);
+        return;
     }
+    FailQuoted(keyword, inForm ? "is not a statement of the form" : "is not a statement of a control");
+}
+
+void Reader::Caption(const std::vector<Token>& tokens, bool) { form_.caption = Utf16(tokens[1].text); }
+
+void Reader::Client(const std::vector<Token>& tokens, bool) {
+    form_.clientWidth = Integer(tokens[1]);
+    form_.clientHeight = Integer(tokens[2]);
+    if (form_.clientWidth <= 0 || form_.clientHeight <= 0) Fail("the client area must not be empty");
+    haveClient_ = true;
+}
+
+void Reader::Icon(const std::vector<Token>& tokens, bool) { form_.icon = std::string(tokens[1].text); }
+
+void Reader::Position(const std::vector<Token>& tokens, bool) {
+    if (tokens[1].text == "centre") {
+        form_.centreOnScreen = true;
+    } else if (tokens[1].text == "default") {
+        form_.centreOnScreen = false;
+    } else {
+        Fail(R"("position" is "centre" or "default")");
+    }
+}
+
+void Reader::ColourIs(const std::vector<Token>& tokens, bool inForm) {
+    if (inForm) {
+        form_.colour = ColourOf(tokens[1]);
+    } else {
+        form_.controls.back().background = ColourOf(tokens[1]);
+    }
+}
+
+void Reader::Font(const std::vector<Token>& tokens, bool inForm) {
+    if (inForm) {
+        form_.font = FontOf(tokens);
+        haveFont_ = true;
+    } else {
+        form_.controls.back().font = FontOf(tokens);
+    }
+}
+
+void Reader::Control(const std::vector<Token>& tokens, bool) {
+    for (const ControlDescription& other : form_.controls)
+        if (other.name == tokens[1].text) Fail("a second control \"" + other.name + "\"");
+    ControlDescription control;
+    control.name = std::string(tokens[1].text);
+    control.kind = std::string(tokens[2].text);
+    control.line = line_;
+    form_.controls.push_back(std::move(control));
+    haveBounds_.push_back(false);
+}
+
+void Reader::BoundsAre(const std::vector<Token>& tokens, bool) {
+    Bounds& b = form_.controls.back().bounds;
+    b = {Integer(tokens[1]), Integer(tokens[2]), Integer(tokens[3]), Integer(tokens[4])};
+    if (b.width < 0 || b.height < 0) Fail("a size must not be negative");
+    haveBounds_.back() = true;
+}
+
+void Reader::Text(const std::vector<Token>& tokens, bool) {
+    ControlDescription& control = form_.controls.back();
+    if (!tokens[1].quoted && tokens[1].text.starts_with('$')) {
+        control.textName = std::string(tokens[1].text.substr(1));
+    } else {
+        control.text = Utf16(tokens[1].text);
+    }
+}
+
+void Reader::Tab(const std::vector<Token>& tokens, bool) {
+    const int order = Integer(tokens[1]);
+    if (order < 0) Fail("a tab order must not be negative");
+    form_.controls.back().tabOrder = order;
+}
+
+void Reader::ReadOnly(const std::vector<Token>&, bool) { form_.controls.back().readOnly = true; }
+
+void Reader::Picture(const std::vector<Token>& tokens, bool) { form_.controls.back().picture = Utf16(tokens[1].text); }
+
+void Reader::Cursor(const std::vector<Token>& tokens, bool) {
+    if (tokens[1].text != "hand") Fail("the only cursor is \"hand\"");
+    form_.controls.back().cursor = std::string(tokens[1].text);
+}
+
+void Reader::On(const std::vector<Token>& tokens, bool) {
+    form_.controls.back().events.push_back({std::string(tokens[1].text), std::string(tokens[2].text), line_});
 }
 
 void Reader::Check() const {
