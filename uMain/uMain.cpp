@@ -6,7 +6,7 @@
 #include "app/toolkit/wide_text.h"
 #include "numtext/core/decimal_reader.h"
 #include "uMain/control_ids.h"
-#include "uMain/core/error_calculation.h"
+#include "uMain/core/press.h"
 #include "uMain/maker_address.h"
 #include "weblink/web_link.h"
 
@@ -58,20 +58,15 @@ TForm1::TForm1() : Form(AsUtf16(FORM1_WINDOW_CLASS)) {
 }
 
 void TForm1::Button1Click(Control&) {
-    Extended real = 0;
-    if (ParseDecimalText(edReal->Text(), real) != 0) {
-        ShowPlainMessage(TrueValueUnreadable);
-        return;
-    }
-    Extended got = 0;
-    if (ParseDecimalText(edGot->Text(), got) != 0) {
-        ShowPlainMessage(MeasuredValueUnreadable);
-        return;
-    }
     // A fault of the calculation leaves this handler before a field is set.
-    const MeasurementErrors errors = ComputeErrors(real, got);
-    edR->SetValue(errors.relative);
-    edAbs->SetValue(errors.absolute);
+    const PressResult press = ReadAndComputeErrors(edReal->Text(), edGot->Text());
+    switch (press.unreadable) {
+    case UnreadableValue::TrueValue: ShowPlainMessage(TrueValueUnreadable); return;
+    case UnreadableValue::MeasuredValue: ShowPlainMessage(MeasuredValueUnreadable); return;
+    case UnreadableValue::None: break;
+    }
+    edR->SetValue(press.errors.relative);
+    edAbs->SetValue(press.errors.absolute);
 }
 
 void TForm1::edRealKeyPress(Control&, char16_t& key) { FilterKey(key); }
