@@ -1,6 +1,7 @@
 // One press of the button, as its handler does it: two texts read, the
 // relative error |G - R| / R * 100 and the absolute error |G - R| computed with
-// the checked operations, and both shown as pictures. And the unit of all the
+// the checked operations (ReadAndComputeErrors), and each result field given
+// its value (the shown text read back, a new picture written). And the unit of all the
 // core's arithmetic, one checked operation, against the compiler's own x87
 // multiply.
 #include <benchmark/benchmark.h>
@@ -17,11 +18,12 @@ void BM_Press(benchmark::State& state) {
         return;
     }
     const std::vector<PressCase>& presses = PressCases();
+    PressTexts fields;
     for (auto _ : state) {
         for (const PressCase& press : presses) {
-            PressTexts shown = Press(press);
-            benchmark::DoNotOptimize(shown.relative.data());
-            benchmark::DoNotOptimize(shown.absolute.data());
+            Press(press, fields);
+            benchmark::DoNotOptimize(fields.relative.data());
+            benchmark::DoNotOptimize(fields.absolute.data());
             benchmark::ClobberMemory();
         }
     }

@@ -14,7 +14,9 @@
 #include "app/core/extended_ops.h"
 #include "numtext/core/decimal_reader.h"
 #include "numtext/core/picture_format.h"
+#include "numtext/core/result_text.h"
 #include "uMain/core/error_calculation.h"
+#include "uMain/core/press.h"
 
 namespace {
 
@@ -276,12 +278,11 @@ const std::vector<PressCase>& PressCases() {
     return presses;
 }
 
-PressTexts Press(const PressCase& press) {
-    Extended real = 0;
-    Extended got = 0;
-    if (ParseDecimalText(press.real, real) != 0 || ParseDecimalText(press.got, got) != 0) return {};
-    const MeasurementErrors errors = ComputeErrors(real, got);
-    return {FormatPicture(errors.relative, ResultPicture), FormatPicture(errors.absolute, ResultPicture)};
+void Press(const PressCase& press, PressTexts& fields) {
+    const PressResult result = ReadAndComputeErrors(press.real, press.got);
+    if (result.unreadable != UnreadableValue::None) return;
+    if (auto text = TextForNewValue(fields.relative, u'.', result.errors.relative, u'.')) fields.relative = *text;
+    if (auto text = TextForNewValue(fields.absolute, u'.', result.errors.absolute, u'.')) fields.absolute = *text;
 }
 
 std::string CheckTexts(const TextCorpus& corpus, long double tolerance) {
@@ -317,7 +318,7 @@ std::string CheckLongTexts(std::size_t length) {
 
 std::string CheckFormatCases(FormatGroup group) {
     for (const FormatCase& c : FormatCases(group)) {
-        const std::string ours = Narrow(FormatPicture(c.value, ResultPicture));
+        const std::string ours = Narrow(FormatPicture(c.value, ResultPicture, u'.'));
         if (ours != c.picture) return "FormatPicture gave \"" + ours + "\" instead of \"" + c.picture + "\"";
         // Below 10^18 the picture is snprintf's text in another shape; above,
         // the picture switches to "1E20" while snprintf prints every digit.
@@ -330,7 +331,7 @@ std::string CheckFormatCases(FormatGroup group) {
 
 std::string CheckResultValues() {
     for (Extended value : ResultValues()) {
-        const std::string ours = Narrow(FormatPicture(value, ResultPicture));
+        const std::string ours = Narrow(FormatPicture(value, ResultPicture, u'.'));
         // A tie at the fifth decimal once the value is rounded to the picture's
         // 18 significant digits: the picture rounds it up, snprintf the exact
         // value to nearest even ("91.4063" against "91.4062" for 91.40625).
@@ -347,8 +348,9 @@ std::string CheckResultValues() {
 }
 
 std::string CheckPressCases() {
+    PressTexts shown;
     for (const PressCase& press : PressCases()) {
-        const PressTexts shown = Press(press);
+        Press(press, shown);
         if (Narrow(shown.relative) != press.relative || Narrow(shown.absolute) != press.absolute)
             return "press " + Narrow(press.real) + ", " + Narrow(press.got) + " showed \"" + Narrow(shown.relative) +
                    "\", \"" + Narrow(shown.absolute) + "\"";

@@ -72,11 +72,13 @@ struct PressCase {
 };
 const std::vector<PressCase>& PressCases();
 
-// One press as the button handler does it.
+// The texts of the two result fields, as a press finds and leaves them.
 struct PressTexts {
-    std::u16string relative, absolute;
+    std::u16string relative = u"00.0000", absolute = u"00.0000";
 };
-PressTexts Press(const PressCase& press);
+// One press as the button does it (ReadAndComputeErrors), each field then
+// given its value as a result field takes it (TextForNewValue, '.' in force).
+void Press(const PressCase& press, PressTexts& fields);
 
 // The checks, run once before timing (not under callgrind, whose x87 emulation
 // computes in double precision). Each returns an empty string or what failed.

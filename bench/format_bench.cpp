@@ -1,4 +1,4 @@
-// FormatPicture(value, ResultPicture) against snprintf("%.4Lf") and {fmt}'s
+// FormatPicture(value, ResultPicture, separator) against snprintf("%.4Lf") and {fmt}'s
 // "{:.4f}" on the value as a double, over the same 20,000 shuffled result
 // values. One iteration is one whole pass.
 #include <benchmark/benchmark.h>
@@ -30,7 +30,7 @@ void BM_Format_Ours(benchmark::State& state) {
     const std::vector<Extended>& values = ResultValues();
     for (auto _ : state) {
         for (Extended value : values) {
-            std::u16string text = FormatPicture(value, ResultPicture);
+            std::u16string text = FormatPicture(value, ResultPicture, u'.');
             benchmark::DoNotOptimize(text.data());
             benchmark::ClobberMemory();
         }

@@ -55,7 +55,7 @@ void ParseFastFloat(const TextCorpus& corpus) {
 }
 
 void FormatOurs() {
-    for (Extended value : ResultValues()) sinkSize = FormatPicture(value, ResultPicture).size();
+    for (Extended value : ResultValues()) sinkSize = FormatPicture(value, ResultPicture, u'.').size();
 }
 
 void FormatSnprintf() {
@@ -73,7 +73,11 @@ void FormatFmt() {
 }
 
 void Presses() {
-    for (const PressCase& press : PressCases()) sinkSize = Press(press).relative.size();
+    PressTexts fields;
+    for (const PressCase& press : PressCases()) {
+        Press(press, fields);
+        sinkSize = fields.relative.size();
+    }
 }
 
 struct Case {
