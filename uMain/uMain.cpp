@@ -20,8 +20,9 @@ constexpr std::u16string_view MeasuredValueUnreadable = u"Ошибка ввод�
 
 // A typed comma becomes a point; a typed space is dropped. Nothing else.
 void FilterKey(char16_t& key) {
-    if (key == 44) key = 46;
-    if (key == 32) key = 0;
+    constexpr char16_t Dropped = 0;  // a key press handler's "no character"
+    if (key == u',') key = u'.';
+    if (key == u' ') key = Dropped;
 }
 
 // Every change of an input field: the whole text must read as a number.
