@@ -85,49 +85,71 @@ private:
 };
 
 // The common texts: up to nineteen digits, below 10^19 < 2^64, read in one
-// loop with no other test. Past nineteen the integer may have wrapped
-// around; the count says so, and the text is read again by IntegerDigits.
+// loop with no other test. The loop ends at the twentieth digit at the
+// latest: the integer may have wrapped around there, the count says so, and
+// the text is read again by IntegerDigits (without reading a long run twice).
 class ShortDigits {
 public:
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
         const std::size_t start = i;
-        i = ForEachDigit(text, i, length, [this](unsigned digit) { small_ = small_ * 10 + digit; });
+        const std::size_t end = length - i > MaxDigits - count_ ? i + (MaxDigits + 1 - count_) : length;
+        i = ForEachDigit(text, i, end, [this](unsigned digit) { small_ = small_ * 10 + digit; });
         count_ += i - start;
         return i;
     }
 
-    bool GaveUp() const { return count_ > 19; }
+    bool GaveUp() const { return count_ > MaxDigits; }
     std::uint64_t Small() const { return small_; }
     Extended Value() const { return ExtendedFromUint64(small_); }  // when it fits
 
 private:
+    static constexpr std::size_t MaxDigits = 19;
     std::uint64_t small_ = 0;
     std::size_t count_ = 0;
 };
 
-// The same V in integers while the word rounds to nearest (the caller's
-// check): beyond 2^64 the two rounded steps of decimal_scaling.h on a
-// significand and its exponent. Once the product by ten reaches 2^68 a
-// digit is below half a unit and changes nothing: the digits are only
-// counted, and their multiplications done together when the value is asked
-// for. Close to the largest Extended the checked multiplication takes over,
+// The same V while the word rounds to nearest (the caller's check): beyond
+// 2^64 the two rounded steps of decimal_scaling.h in integers, on a
+// significand and its exponent. Once the product by ten reaches 2^68 a digit
+// is below half a unit and changes nothing: each digit is then one product
+// by ten, which the unit itself rounds as the step does, unchecked while the
+// value is too small to overflow (the multiplications chain, and the unit's
+// chain is the shortest); closer to the largest Extended the digits are
+// counted and multiplied by the checked step when the value is asked for,
 // so an overflow is the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
-    // Digit by digit until they stop mattering, then only counted.
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
         for (; state_ != State::Growing; ++i) {
             if (i >= length || !IsDigit(text[i])) return i;
             Add(text[i] - u'0');
         }
-        const std::size_t start = i;
-        while (length - i >= 8 && EightDigits(text + i)) i += 8;
-        i = ForEachDigit(text, i, length, [](unsigned) {});
-        pending_ += i - start;
+        // Eight digits at a time, their products by ten in between: the
+        // chain of products hides the counting.
+        Extended value = value_;
+        std::uint64_t unchecked = unchecked_;
+        for (; length - i >= 8 && EightDigits(text + i); i += 8) {
+            if (unchecked < 8) {
+                pending_ += 8;
+                continue;
+            }
+            unchecked -= 8;
+            for (int k = 0; k < 8; ++k) value = value * 10;
+        }
+        for (; i < length && IsDigit(text[i]); ++i) {
+            if (unchecked == 0) {
+                ++pending_;
+                continue;
+            }
+            --unchecked;
+            value = value * 10;
+        }
+        value_ = value;
+        unchecked_ = unchecked;
         return i;
     }
 
-    // Exact or Rounded: TakeRun counts the digits from Growing on.
+    // Exact or Rounded: TakeRun takes the digits from Growing on.
     void Add(unsigned digit) {
         if (state_ == State::Exact) {
             if (StaysExact(small_, digit)) {
@@ -143,35 +165,43 @@ public:
         small_ = PlusDigitRounded(small_, exponent_, digit);
         // From exponent 2 on the next multiplication leaves at least 5 (a
         // value of at least 2^68), where a digit is below half a unit.
-        if (exponent_ >= 2) state_ = State::Growing;
+        if (exponent_ >= 2) StartGrowing();
     }
 
     static constexpr bool GaveUp() { return false; }
 
     Extended Value() const {
         if (state_ == State::Exact) return ExtendedFromUint64(small_);
-        std::uint64_t significand = small_;
-        int exponent = exponent_;
-        std::uint64_t count = pending_;
-        for (; count != 0 && exponent < LastIntegerExponent; --count) {
-            significand = TimesTenRounded(significand, exponent);
-        }
-        Extended value =
-            ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent), significand);
-        for (; count != 0; --count) value = Multiply(value, 10);  // faults long before the count ends
+        if (state_ == State::Rounded) return FromSignificand(small_, exponent_);
+        Extended value = value_;
+        for (std::uint64_t count = pending_; count != 0; --count) value = Multiply(value, 10);  // faults early
         return value;
     }
 
 private:
     // Exact: V = small_. Rounded: V = small_ * 2^exponent_, the top bit
-    // set. Growing (exponent 2 on): the same, times ten pending_ times.
+    // set. Growing: V = value_, to be multiplied by ten pending_ times more.
     enum class State { Exact, Rounded, Growing };
-    // A step adds at most 4 to the exponent; the largest Extended's is 16383 - 63.
-    static constexpr int LastIntegerExponent = 16383 - 63 - 8;
+
+    static Extended FromSignificand(std::uint64_t significand, int exponent) {
+        return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent), significand);
+    }
+
+    // V is below 2^(64 + exponent_); k products by ten stay below
+    // 2^(64 + exponent_ + k log2 10) (their roundings add far less than a
+    // unit of that exponent), so below the largest Extended's 2^16384 while
+    // k log2 10 <= 16318 - exponent_, and log2 10 < 3.322.
+    void StartGrowing() {
+        state_ = State::Growing;
+        value_ = FromSignificand(small_, exponent_);
+        unchecked_ = static_cast<std::uint64_t>(16318 - exponent_) * 1000 / 3322;
+    }
 
     State state_ = State::Exact;
     std::uint64_t small_ = 0;
     int exponent_ = 0;
+    Extended value_ = 0;
+    std::uint64_t unchecked_ = 0;
     std::uint64_t pending_ = 0;
 };
 
