@@ -6,18 +6,6 @@
 namespace e2e {
 namespace {
 
-// A box's place: centred in the work area of the monitor nearest to `anchor`
-// (or on the screen), each half truncated.
-void ExpectCentred(HWND box, HWND anchor, bool on_screen) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), &mi));
-    const RECT wa = on_screen ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)} : mi.rcWork;
-    const Box b = ScreenBox(box);
-    EXPECT_EQ(b.left, wa.left + (wa.right - wa.left - b.width) / 2) << ToString(b);
-    EXPECT_EQ(b.top, wa.top + (wa.bottom - wa.top - b.height) / 2) << ToString(b);
-}
-
 using BoxesTest = CalculatorTest;
 
 // ShowPlainMessage: caption "Accuracy", the text, one button "OK", no icon,
@@ -36,7 +24,9 @@ TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_FALSE(box->has_icon);
     EXPECT_EQ(box->owner, app_->form());
-    ExpectCentred(box->hwnd, app_->form(), box->kind == BoxKind::OwnDialog);
+    // The task dialog in the work area of the calculator's monitor, the
+    // program's own dialog on the screen.
+    EXPECT_TRUE(IsCentredIn(box->hwnd, box->kind == BoxKind::OwnDialog ? WholeScreen() : WorkAreaOf(app_->form())));
     EXPECT_FALSE(IsWindowEnabled(app_->form())) << "the window takes no input while the box is open";
     EXPECT_EQ(app_->Boxes().size(), 1u);
 

@@ -57,6 +57,20 @@ inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
     return ::testing::AssertionFailure() << "unexpected box " << Show(b->caption) << ": " << Show(b->text);
 }
 
+// Whether the window stands centred in `area`: left = area's left + (area's
+// width - window's width) / 2, and so the top, each half truncated toward
+// zero as the program computes it.
+inline ::testing::AssertionResult IsCentredIn(HWND window, const RECT& area) {
+    const Box w = ScreenBox(window);
+    const int left = area.left + (area.right - area.left - w.width) / 2;
+    const int top = area.top + (area.bottom - area.top - w.height) / 2;
+    if (w.left == left && w.top == top) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window at " << ToString(w) << ", centred it would stand at left " << left
+                                         << ", top " << top << " in the area "
+                                         << ToString(Box{area.left, area.top, area.right - area.left,
+                                                         area.bottom - area.top});
+}
+
 // One calculator serves every test built on this fixture: under emulation
 // each Wine process costs seconds. Each test begins with no box
 // open, both input fields empty, 00.0000 in both results and the focus in

@@ -116,6 +116,15 @@ Box ScreenBox(HWND hwnd) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+RECT WorkAreaOf(HWND hwnd) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return RECT{};
+    return info.rcWork;
+}
+
+RECT WholeScreen() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
 // ---- AsyncSend
 
 struct AsyncSend::State {

@@ -57,6 +57,11 @@ Box ChildBox(HWND parent, HWND child);
 Box ClientBox(HWND hwnd);
 // The window's rectangle on the screen, frame included.
 Box ScreenBox(HWND hwnd);
+// The work area of the monitor nearest to the window (an empty rectangle if
+// the system does not say).
+RECT WorkAreaOf(HWND hwnd);
+// The primary screen as a whole: 0, 0 to its width and height.
+RECT WholeScreen();
 
 // A message sent without waiting; Done() tells whether the handling has
 // returned. Messages without a pointer go by SendMessageCallbackW, whose
