@@ -127,7 +127,7 @@ TEST_P(StartUpFaultTest, EndsInTheFatalBoxAndCodeOne) {
     Injection injection(c.inject);
     auto app = App::Start(FaultsExe());
     ASSERT_TRUE(app) << "cannot start AccuracyFaults.exe, error " << GetLastError();
-    auto box = app->WaitForBox(StartTimeout);
+    auto box = app->WaitForBox(BoxKind::MessageBox, StartTimeout);
     ASSERT_TRUE(box) << "no fatal box";
     std::wstring shown = box->text;
     for (std::size_t at = 0; (at = shown.find(L"\r\n", at)) != std::wstring::npos;) shown.replace(at, 2, L"\\r\\n");
@@ -162,7 +162,7 @@ TEST(ProcessorCheckTest, WithoutSse2TheProgramSaysSoAndEndsWithCodeOne) {
     Injection injection(L"nosse2");
     auto app = App::Start(FaultsExe());
     ASSERT_TRUE(app) << "cannot start AccuracyFaults.exe, error " << GetLastError();
-    auto box = app->WaitForBox(StartTimeout);
+    auto box = app->WaitForBox(BoxKind::MessageBox, StartTimeout);
     ASSERT_TRUE(box) << "no box";
     EXPECT_EQ(box->caption, L"Accuracy") << Quoted(box->caption);
     EXPECT_NE(box->text.find(L"SSE2"), std::wstring::npos) << Quoted(box->text);

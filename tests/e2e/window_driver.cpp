@@ -531,6 +531,14 @@ std::optional<OpenBox> App::WaitForBox(Millis timeout) const {
     return DescribeBox(found);
 }
 
+std::optional<OpenBox> App::WaitForBox(BoxKind kind, Millis timeout) const {
+    auto box = WaitForBox(timeout);
+    if (!box || box->kind == kind) return box;
+    std::printf("a %s was required; a %s opened instead, \"%s\": \"%s\"\n", ToString(kind), ToString(box->kind),
+                Utf8(box->caption).c_str(), Utf8(box->text).c_str());
+    return std::nullopt;
+}
+
 bool App::CloseBox(HWND box, Millis timeout) const {
     // IDOK: a message box's OK; a task dialog maps it to its default button.
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

@@ -197,7 +197,11 @@ public:
 
     // Visible #32770 windows of the process's UI thread.
     std::vector<HWND> Boxes() const;
+    // Waits for a box, whichever kind opens.
     std::optional<OpenBox> WaitForBox(Millis timeout = StepTimeout) const;
+    // Waits for a box that must be of `kind`: a box of another kind is no
+    // such box (nullopt; the log says what opened instead, and it stays open).
+    std::optional<OpenBox> WaitForBox(BoxKind kind, Millis timeout = StepTimeout) const;
     // Closes a box with its OK/default command; waits until it is gone.
     bool CloseBox(HWND box, Millis timeout = StepTimeout) const;
 
