@@ -41,18 +41,7 @@ TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
 // Escape is left out there.
 TEST_F(BoxesTest, PlainMessageClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
     const BoxKind want = PlainMessageKindFor(AccuracyExe());
-    struct Way {
-        const char* name;
-        void (*close)(HWND box);
-    };
-    const Way ways[] = {
-        {"Enter", [](HWND) { PressKey(VK_RETURN); }},
-        {"Space", [](HWND) { PressKey(VK_SPACE); }},
-        {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
-        {"Alt+F4", [](HWND) { PressKey(VK_F4, AltKey); }},
-        {"WM_CLOSE", [](HWND b) { PostMessageW(b, WM_CLOSE, 0, 0); }},
-    };
-    for (const Way& way : ways) {
+    for (const BoxCloseWay& way : BoxCloseWays) {
         if (want == BoxKind::TaskDialog && std::string(way.name) == "Escape") continue;
         SCOPED_TRACE(way.name);
         auto send = app_->Click(IDC_BUTTON1);

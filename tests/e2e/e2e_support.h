@@ -71,6 +71,22 @@ inline ::testing::AssertionResult IsCentredIn(HWND window, const RECT& area) {
                                                          area.bottom - area.top});
 }
 
+// The ways a user closes a plain message box: its button by Enter or Space
+// (typed into the foreground window), Escape, Alt+F4, the close box
+// (SC_CLOSE) and WM_CLOSE.
+struct BoxCloseWay {
+    const char* name;
+    void (*close)(HWND box);
+};
+inline const BoxCloseWay BoxCloseWays[] = {
+    {"Enter", [](HWND) { PressKey(VK_RETURN); }},
+    {"Space", [](HWND) { PressKey(VK_SPACE); }},
+    {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
+    {"Alt+F4", [](HWND) { PressKey(VK_F4, AltKey); }},
+    {"close box", [](HWND b) { PostMessageW(b, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"WM_CLOSE", [](HWND b) { PostMessageW(b, WM_CLOSE, 0, 0); }},
+};
+
 // One calculator serves every test built on this fixture: under emulation
 // each Wine process costs seconds. Each test begins with no box
 // open, both input fields empty, 00.0000 in both results and the focus in

@@ -482,6 +482,13 @@ HWND App::Focus() const {
     return gti.hwndFocus;
 }
 
+HWND App::Active() const {
+    GUITHREADINFO gti{};
+    gti.cbSize = sizeof gti;
+    if (!GetGUIThreadInfo(tid(), &gti)) return nullptr;
+    return gti.hwndActive;
+}
+
 int App::FocusId() const {
     HWND f = Focus();
     return f ? GetDlgCtrlID(f) : 0;

@@ -187,8 +187,9 @@ public:
     HWND VisibleForm() const;
     HWND Control(int id) const;
 
-    // Focus of the calculator's thread (GetGUIThreadInfo).
+    // Focus and active window of the calculator's thread (GetGUIThreadInfo).
     HWND Focus() const;
+    HWND Active() const;
     int FocusId() const;  // dialog ID of the focused window, 0 if none
     bool WaitForFocusId(int id, Millis timeout = StepTimeout) const;
     // Gives the focus to a control (SetFocus with the calculator's input
