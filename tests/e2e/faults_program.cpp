@@ -7,7 +7,7 @@
 namespace e2e {
 
 std::wstring FaultsExe() {
-    const std::wstring path = UnixPathOnZ(Option("faults-exe"));
+    std::wstring path = UnixPathOnZ(Option("faults-exe"));
     if (path.empty()) ADD_FAILURE() << "--faults-exe= is not given";
     return path;
 }
