@@ -629,7 +629,10 @@ std::optional<std::vector<OpenBox>> App::SettlePosted() const {
         auto box = WaitForBox();
         if (!box) return std::nullopt;
         boxes.push_back(*box);
-        if (!CloseBox(box->hwnd) || !WaitFor([&] { return IsWindowEnabled(form_) != FALSE; })) return std::nullopt;
+        // Input held under the box is replayed as it closes and may open the
+        // next box at once, before the window is ever seen enabled.
+        if (!CloseBox(box->hwnd) || !WaitFor([&] { return IsWindowEnabled(form_) || !Boxes().empty(); }))
+            return std::nullopt;
     }
     return boxes;
 }
