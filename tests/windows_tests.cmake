@@ -129,9 +129,11 @@ add_test(NAME in_process_e2e COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGE
 set_tests_properties(in_process_e2e PROPERTIES TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # System calls that fail: AccuracyFaults with one call failing by its import
-# table, at start-up (the fatal box, exit code 1) and while it runs; and a
+# table, at start-up (the fatal box, exit code 1) and while it runs, where
+# common controls without task dialogs show the program's own box; and a
 # paste while this test holds the clipboard.
-add_executable(fault_injection_e2e e2e/e2e_main.cpp e2e/fault_injection_test.cpp)
+add_executable(fault_injection_e2e e2e/e2e_main.cpp e2e/faults_program.cpp e2e/fault_injection_test.cpp
+  e2e/own_dialog_test.cpp)
 target_link_libraries(fault_injection_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
 add_dependencies(fault_injection_e2e Accuracy AccuracyFaults)
 add_test(NAME fault_injection_e2e

@@ -6,18 +6,6 @@
 namespace e2e {
 namespace {
 
-// A box's place: centred in the work area of the monitor nearest to `anchor`
-// (or on the screen), each half truncated.
-void ExpectCentred(HWND box, HWND anchor, bool on_screen) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), &mi));
-    const RECT wa = on_screen ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)} : mi.rcWork;
-    const Box b = ScreenBox(box);
-    EXPECT_EQ(b.left, wa.left + (wa.right - wa.left - b.width) / 2) << ToString(b);
-    EXPECT_EQ(b.top, wa.top + (wa.bottom - wa.top - b.height) / 2) << ToString(b);
-}
-
 using BoxesTest = CalculatorTest;
 
 // ShowPlainMessage: caption "Accuracy", the text, one button "OK", no icon,
@@ -27,16 +15,16 @@ TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
     const BoxKind want = PlainMessageKindFor(AccuracyExe());
     std::printf("the plain message must be a %s here\n", ToString(want));
     auto send = app_->Click(IDC_BUTTON1);
-    auto box = app_->WaitForBox();
-    ASSERT_TRUE(box) << "no box after Button1 with empty fields";
-    std::printf("it is shown as a %s\n", ToString(box->kind));
-    EXPECT_EQ(std::string(ToString(box->kind)), ToString(want));
+    auto box = app_->WaitForBox(want);
+    ASSERT_TRUE(box) << "no " << ToString(want) << " after Button1 with empty fields";
     EXPECT_EQ(box->caption, Title) << Show(box->caption);
     EXPECT_EQ(box->text, BadTrueValue) << Show(box->text);
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_FALSE(box->has_icon);
     EXPECT_EQ(box->owner, app_->form());
-    ExpectCentred(box->hwnd, app_->form(), box->kind == BoxKind::OwnDialog);
+    // The task dialog in the work area of the calculator's monitor, the
+    // program's own dialog on the screen.
+    EXPECT_TRUE(IsCentredIn(box->hwnd, want == BoxKind::OwnDialog ? WholeScreen() : WorkAreaOf(app_->form())));
     EXPECT_FALSE(IsWindowEnabled(app_->form())) << "the window takes no input while the box is open";
     EXPECT_EQ(app_->Boxes().size(), 1u);
 
@@ -52,23 +40,12 @@ TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
 // ignores Escape when it has no Cancel button (Windows closes it), so
 // Escape is left out there.
 TEST_F(BoxesTest, PlainMessageClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
-    const bool task_dialog = PlainMessageKindFor(AccuracyExe()) == BoxKind::TaskDialog;
-    struct Way {
-        const char* name;
-        void (*close)(HWND box);
-    };
-    const Way ways[] = {
-        {"Enter", [](HWND) { PressKey(VK_RETURN); }},
-        {"Space", [](HWND) { PressKey(VK_SPACE); }},
-        {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
-        {"Alt+F4", [](HWND) { PressKey(VK_F4, AltKey); }},
-        {"WM_CLOSE", [](HWND b) { PostMessageW(b, WM_CLOSE, 0, 0); }},
-    };
-    for (const Way& way : ways) {
-        if (task_dialog && std::string(way.name) == "Escape") continue;
+    const BoxKind want = PlainMessageKindFor(AccuracyExe());
+    for (const BoxCloseWay& way : BoxCloseWays) {
+        if (want == BoxKind::TaskDialog && std::string(way.name) == "Escape") continue;
         SCOPED_TRACE(way.name);
         auto send = app_->Click(IDC_BUTTON1);
-        auto box = app_->WaitForBox();
+        auto box = app_->WaitForBox(want);
         ASSERT_TRUE(box);
         ASSERT_TRUE(MakeForeground(box->hwnd));
         ASSERT_TRUE(WaitFor([&] { return IsChild(box->hwnd, app_->Focus()) != FALSE; }))
@@ -88,9 +65,8 @@ TEST_F(BoxesTest, FaultIsReportedInAMessageBoxWithTheErrorIcon) {
     Fill(IDC_EDREAL, L"0");
     Fill(IDC_EDGOT, L"5");
     auto send = app_->Click(IDC_BUTTON1);
-    auto box = app_->WaitForBox();
-    ASSERT_TRUE(box) << "no box for 0 and 5";
-    EXPECT_EQ(std::string(ToString(box->kind)), ToString(BoxKind::MessageBox));
+    auto box = app_->WaitForBox(BoxKind::MessageBox);
+    ASSERT_TRUE(box) << "no message box for 0 and 5";
     EXPECT_EQ(box->caption, Title) << Show(box->caption);
     EXPECT_EQ(box->text, L"Floating point division by zero.") << Show(box->text);
     EXPECT_EQ(box->buttons.size(), 1u);
@@ -224,7 +200,7 @@ TEST(ExitTest, ClosingTheWindowOrEndingTheSessionEndsTheProgramWithCodeZero) {
 TEST(ExitTest, BrokenWindowDescriptionEndsInTheFatalBoxAndCodeOne) {
     auto app = App::Start(BrokenFormExe());
     ASSERT_TRUE(app);
-    auto box = app->WaitForBox(StartTimeout);
+    auto box = app->WaitForBox(BoxKind::MessageBox, StartTimeout);
     ASSERT_TRUE(box) << "no fatal box";
     EXPECT_EQ(box->caption, L"Application Error") << Show(box->caption);
     EXPECT_EQ(box->text.rfind(L"Exception ", 0), 0u) << Show(box->text);

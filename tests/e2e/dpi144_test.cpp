@@ -47,15 +47,7 @@ TEST_F(Dpi144Test, WindowAndControlsAreScaledByOneAndAHalf) {
     }
 }
 
-TEST_F(Dpi144Test, IsCentredInTheWorkArea) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(app_->form(), MONITOR_DEFAULTTONEAREST), &mi));
-    const RECT& wa = mi.rcWork;
-    const Box w = ScreenBox(app_->form());
-    EXPECT_EQ(w.left, wa.left + (wa.right - wa.left - w.width) / 2) << ToString(w);
-    EXPECT_EQ(w.top, wa.top + (wa.bottom - wa.top - w.height) / 2) << ToString(w);
-}
+TEST_F(Dpi144Test, IsCentredInTheWorkArea) { EXPECT_TRUE(IsCentredIn(app_->form(), WorkAreaOf(app_->form()))); }
 
 }  // namespace
 }  // namespace e2e

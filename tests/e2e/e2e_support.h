@@ -57,6 +57,36 @@ inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
     return ::testing::AssertionFailure() << "unexpected box " << Show(b->caption) << ": " << Show(b->text);
 }
 
+// Whether the window stands centred in `area`: left = area's left + (area's
+// width - window's width) / 2, and so the top, each half truncated toward
+// zero as the program computes it.
+inline ::testing::AssertionResult IsCentredIn(HWND window, const RECT& area) {
+    const Box w = ScreenBox(window);
+    const int left = area.left + (area.right - area.left - w.width) / 2;
+    const int top = area.top + (area.bottom - area.top - w.height) / 2;
+    if (w.left == left && w.top == top) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window at " << ToString(w) << ", centred it would stand at left " << left
+                                         << ", top " << top << " in the area "
+                                         << ToString(Box{area.left, area.top, area.right - area.left,
+                                                         area.bottom - area.top});
+}
+
+// The ways a user closes a plain message box: its button by Enter or Space
+// (typed into the foreground window), Escape, Alt+F4, the close box
+// (SC_CLOSE) and WM_CLOSE.
+struct BoxCloseWay {
+    const char* name;
+    void (*close)(HWND box);
+};
+inline const BoxCloseWay BoxCloseWays[] = {
+    {"Enter", [](HWND) { PressKey(VK_RETURN); }},
+    {"Space", [](HWND) { PressKey(VK_SPACE); }},
+    {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
+    {"Alt+F4", [](HWND) { PressKey(VK_F4, AltKey); }},
+    {"close box", [](HWND b) { PostMessageW(b, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"WM_CLOSE", [](HWND b) { PostMessageW(b, WM_CLOSE, 0, 0); }},
+};
+
 // One calculator serves every test built on this fixture: under emulation
 // each Wine process costs seconds. Each test begins with no box
 // open, both input fields empty, 00.0000 in both results and the focus in

@@ -6,6 +6,9 @@
 //   control     CreateWindowExW makes no window of the class EDIT
 //   mainwindow  CreateWindowExW makes no window of the class TForm1
 //   shell       ShellExecuteW gives SE_ERR_FNF
+//   notaskdialog
+//               GetProcAddress finds no TaskDialogIndirect, as in common
+//               controls before version 6; every other export is found
 //   nosse2      IsProcessorFeaturePresent says the processor has no SSE2;
 //               set before the program's entry point, which asks first
 //
@@ -64,6 +67,19 @@ HINSTANCE WINAPI FailingShellExecuteW(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, 
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
 }
 
+using GetProcAddressFunction = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+GetProcAddressFunction realGetProcAddress = nullptr;
+
+FARPROC WINAPI GetProcAddressWithoutTaskDialog(HMODULE module, LPCSTR name) {
+    // An export asked for by ordinal has no name to compare.
+    if (!IS_INTRESOURCE(name) && lstrcmpA(name, "TaskDialogIndirect") == 0) {
+        fault_injection::NoteInjected("GetProcAddress");
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return realGetProcAddress(module, name);
+}
+
 void Replace(const char* dll, const char* function, void* replacement, void** previous = nullptr) {
     void* const was = fault_injection::ReplaceImport(GetModuleHandleW(nullptr), dll, function, replacement);
     if (!was) ExitProcess(97);
@@ -88,6 +104,10 @@ void Inject(const std::wstring& word) {
         realCreateWindowExW = reinterpret_cast<CreateWindowExWFunction>(real);
     } else if (word == L"shell") {
         Replace("shell32.dll", "ShellExecuteW", Address(&FailingShellExecuteW));
+    } else if (word == L"notaskdialog") {
+        void* real = nullptr;
+        Replace("kernel32.dll", "GetProcAddress", Address(&GetProcAddressWithoutTaskDialog), &real);
+        realGetProcAddress = reinterpret_cast<GetProcAddressFunction>(real);
     } else {
         ExitProcess(97);
     }

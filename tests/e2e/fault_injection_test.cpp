@@ -4,11 +4,11 @@
 // that its seam was reached. At start-up a failure ends in the fatal box and
 // exit code 1; once the window runs, it goes on working.
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 
 #include "e2e_support.h"
+#include "faults_program.h"
 
 namespace e2e {
 namespace {
@@ -26,44 +26,6 @@ std::string Quoted(const std::wstring& text) {
     if (!box) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "unexpected box " << Quoted(box->caption) << ": " << Quoted(box->text);
 }
-
-std::wstring FaultsExe() {
-    const std::wstring path = UnixPathOnZ(Option("faults-exe"));
-    if (path.empty()) ADD_FAILURE() << "--faults-exe= is not given";
-    return path;
-}
-
-// The variables set in this process while one AccuracyFaults starts: the
-// new process takes this one's environment.
-class Injection {
-public:
-    explicit Injection(const wchar_t* word) {
-        const std::string work = Option("work-dir");
-        EXPECT_FALSE(work.empty()) << "--work-dir= is not given";
-        log_ = UnixPathOnZ(work + "/inject-" + std::to_string(GetCurrentProcessId()) + "-" + Utf8(word) + ".txt");
-        DeleteFileW(log_.c_str());
-        SetEnvironmentVariableW(L"ACCURACY_INJECT", word);
-        SetEnvironmentVariableW(L"ACCURACY_INJECT_LOG", log_.c_str());
-    }
-    ~Injection() {
-        SetEnvironmentVariableW(L"ACCURACY_INJECT", nullptr);
-        SetEnvironmentVariableW(L"ACCURACY_INJECT_LOG", nullptr);
-        DeleteFileW(log_.c_str());
-    }
-    Injection(const Injection&) = delete;
-    Injection& operator=(const Injection&) = delete;
-
-    // The calls that were made to fail, in their order.
-    std::vector<std::string> Failed() const {
-        std::ifstream in(Utf8(log_));
-        std::vector<std::string> calls;
-        for (std::string line; std::getline(in, line);) calls.push_back(line);
-        return calls;
-    }
-
-private:
-    std::wstring log_;
-};
 
 // The system's text for an error, as the program puts it into a message.
 std::wstring SystemText(DWORD code) {
@@ -127,7 +89,7 @@ TEST_P(StartUpFaultTest, EndsInTheFatalBoxAndCodeOne) {
     Injection injection(c.inject);
     auto app = App::Start(FaultsExe());
     ASSERT_TRUE(app) << "cannot start AccuracyFaults.exe, error " << GetLastError();
-    auto box = app->WaitForBox(StartTimeout);
+    auto box = app->WaitForBox(BoxKind::MessageBox, StartTimeout);
     ASSERT_TRUE(box) << "no fatal box";
     std::wstring shown = box->text;
     for (std::size_t at = 0; (at = shown.find(L"\r\n", at)) != std::wstring::npos;) shown.replace(at, 2, L"\\r\\n");
@@ -162,7 +124,7 @@ TEST(ProcessorCheckTest, WithoutSse2TheProgramSaysSoAndEndsWithCodeOne) {
     Injection injection(L"nosse2");
     auto app = App::Start(FaultsExe());
     ASSERT_TRUE(app) << "cannot start AccuracyFaults.exe, error " << GetLastError();
-    auto box = app->WaitForBox(StartTimeout);
+    auto box = app->WaitForBox(BoxKind::MessageBox, StartTimeout);
     ASSERT_TRUE(box) << "no box";
     EXPECT_EQ(box->caption, L"Accuracy") << Quoted(box->caption);
     EXPECT_NE(box->text.find(L"SSE2"), std::wstring::npos) << Quoted(box->text);

@@ -116,6 +116,15 @@ Box ScreenBox(HWND hwnd) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+RECT WorkAreaOf(HWND hwnd) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return RECT{};
+    return info.rcWork;
+}
+
+RECT WholeScreen() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
 // ---- AsyncSend
 
 struct AsyncSend::State {
@@ -473,6 +482,13 @@ HWND App::Focus() const {
     return gti.hwndFocus;
 }
 
+HWND App::Active() const {
+    GUITHREADINFO gti{};
+    gti.cbSize = sizeof gti;
+    if (!GetGUIThreadInfo(tid(), &gti)) return nullptr;
+    return gti.hwndActive;
+}
+
 int App::FocusId() const {
     HWND f = Focus();
     return f ? GetDlgCtrlID(f) : 0;
@@ -520,6 +536,14 @@ std::optional<OpenBox> App::WaitForBox(Millis timeout) const {
         timeout);
     if (!found || !IsWindow(found)) return std::nullopt;
     return DescribeBox(found);
+}
+
+std::optional<OpenBox> App::WaitForBox(BoxKind kind, Millis timeout) const {
+    auto box = WaitForBox(timeout);
+    if (!box || box->kind == kind) return box;
+    std::printf("a %s was required; a %s opened instead, \"%s\": \"%s\"\n", ToString(kind), ToString(box->kind),
+                Utf8(box->caption).c_str(), Utf8(box->text).c_str());
+    return std::nullopt;
 }
 
 bool App::CloseBox(HWND box, Millis timeout) const {
@@ -605,7 +629,10 @@ std::optional<std::vector<OpenBox>> App::SettlePosted() const {
         auto box = WaitForBox();
         if (!box) return std::nullopt;
         boxes.push_back(*box);
-        if (!CloseBox(box->hwnd) || !WaitFor([&] { return IsWindowEnabled(form_) != FALSE; })) return std::nullopt;
+        // Input held under the box is replayed as it closes and may open the
+        // next box at once, before the window is ever seen enabled.
+        if (!CloseBox(box->hwnd) || !WaitFor([&] { return IsWindowEnabled(form_) || !Boxes().empty(); }))
+            return std::nullopt;
     }
     return boxes;
 }

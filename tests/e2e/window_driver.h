@@ -57,6 +57,11 @@ Box ChildBox(HWND parent, HWND child);
 Box ClientBox(HWND hwnd);
 // The window's rectangle on the screen, frame included.
 Box ScreenBox(HWND hwnd);
+// The work area of the monitor nearest to the window (an empty rectangle if
+// the system does not say).
+RECT WorkAreaOf(HWND hwnd);
+// The primary screen as a whole: 0, 0 to its width and height.
+RECT WholeScreen();
 
 // A message sent without waiting; Done() tells whether the handling has
 // returned. Messages without a pointer go by SendMessageCallbackW, whose
@@ -182,8 +187,9 @@ public:
     HWND VisibleForm() const;
     HWND Control(int id) const;
 
-    // Focus of the calculator's thread (GetGUIThreadInfo).
+    // Focus and active window of the calculator's thread (GetGUIThreadInfo).
     HWND Focus() const;
+    HWND Active() const;
     int FocusId() const;  // dialog ID of the focused window, 0 if none
     bool WaitForFocusId(int id, Millis timeout = StepTimeout) const;
     // Gives the focus to a control (SetFocus with the calculator's input
@@ -192,7 +198,11 @@ public:
 
     // Visible #32770 windows of the process's UI thread.
     std::vector<HWND> Boxes() const;
+    // Waits for a box, whichever kind opens.
     std::optional<OpenBox> WaitForBox(Millis timeout = StepTimeout) const;
+    // Waits for a box that must be of `kind`: a box of another kind is no
+    // such box (nullopt; the log says what opened instead, and it stays open).
+    std::optional<OpenBox> WaitForBox(BoxKind kind, Millis timeout = StepTimeout) const;
     // Closes a box with its OK/default command; waits until it is gone.
     bool CloseBox(HWND box, Millis timeout = StepTimeout) const;
 

@@ -86,13 +86,7 @@ TEST_F(FreshWindowTest, StartsWithEmptyInputsZeroResultsAndTheFocusInTheTrueValu
 }
 
 TEST_F(WindowTest, IsCentredInTheWorkAreaOfItsMonitor) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(app_->form(), MONITOR_DEFAULTTONEAREST), &mi));
-    const RECT& wa = mi.rcWork;
-    const Box w = ScreenBox(app_->form());
-    EXPECT_EQ(w.left, wa.left + (wa.right - wa.left - w.width) / 2) << ToString(w);
-    EXPECT_EQ(w.top, wa.top + (wa.bottom - wa.top - w.height) / 2) << ToString(w);
+    EXPECT_TRUE(IsCentredIn(app_->form(), WorkAreaOf(app_->form())));
 }
 
 TEST_F(WindowTest, TabWalksTheTabOrderAndShiftTabWalksItBack) {
