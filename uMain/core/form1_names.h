@@ -95,6 +95,13 @@ consteval const Form1Handler& Form1HandlerNamed(std::string_view name, HandlerKi
     Form1HasNoHandlerOfThisName();
 }
 
+// The dialog ID of the control `name`, for those who find controls by ID.
+consteval int Form1ControlId(std::string_view name) {
+    for (const Form1Control& control : Form1Controls)
+        if (control.name == name) return control.id;
+    Form1HasNoControlOfThisName();
+}
+
 consteval std::string_view Form1TextNamed(std::string_view name) {
     for (const std::string_view text : Form1Texts)
         if (text == name) return text;
