@@ -6,7 +6,8 @@
 // The description is the source. tests/form1_names_test.cpp reads it and
 // holds this table to it both ways, natively; TForm1 binds its fields and
 // handlers through the lookups below (uMain/form1_binding.cpp), which do not
-// compile for a name the table lacks or a kind that differs:
+// compile for a name the table lacks or a kind that differs
+// (tests/form1_names_rejects.cpp):
 //
 //   Form1ControlNamed("edR", "result").id                        -> 103
 //   Form1HandlerNamed("edGotKeyPress", HandlerKind::KeyPress)    -> the entry
