@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -17,7 +18,6 @@
 
 #include "app/core/utf_text.h"
 #include "app/toolkit/description/form_description.h"
-#include "extended_testing.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ std::optional<HandlerKind> HandlerKindOf(std::string_view event) {
 
 std::string Describe(HandlerKind kind) { return kind == HandlerKind::Notify ? "notify" : "key-press"; }
 
-// The table's wide texts are ASCII or at least UTF-16 units held in wchar_t.
+// The table's wide texts in UTF-8; each of their wchar_t is one UTF-16 unit
+// (natively wchar_t is wider, but these texts lie in the BMP).
 std::string Utf8(std::wstring_view text) {
     std::u16string units;
     for (const wchar_t unit : text) units.push_back(static_cast<char16_t>(unit));
