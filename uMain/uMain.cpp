@@ -5,8 +5,9 @@
 #include "app/plain_message.h"
 #include "app/toolkit/wide_text.h"
 #include "numtext/core/decimal_reader.h"
-#include "uMain/control_ids.h"
+#include "uMain/core/form1_names.h"
 #include "uMain/core/press.h"
+#include "uMain/form1_binding.h"
 #include "uMain/maker_address.h"
 #include "weblink/web_link.h"
 
@@ -33,30 +34,7 @@ void CheckNumber(const EditField& field) {
 
 }  // namespace
 
-TForm1::TForm1() : Form(AsUtf16(FORM1_WINDOW_CLASS)) {
-    FormBinding binding;
-    binding.Field("Label1", IDC_LABEL1, Label1);
-    binding.Field("Label2", IDC_LABEL2, Label2);
-    binding.Field("edR", IDC_EDR, edR);
-    binding.Field("Label3", IDC_LABEL3, Label3);
-    binding.Field("Button1", IDC_BUTTON1, Button1);
-    binding.Field("Label4", IDC_LABEL4, Label4);
-    binding.Field("edReal", IDC_EDREAL, edReal);
-    binding.Field("edGot", IDC_EDGOT, edGot);
-    binding.Field("Label5", IDC_LABEL5, Label5);
-    binding.Field("edAbs", IDC_EDABS, edAbs);
-    binding.Field("Label6", IDC_LABEL6, Label6);
-
-    binding.NotifyHandler("Button1Click", [this](Control& sender) { Button1Click(sender); });
-    binding.KeyPressHandler("edRealKeyPress", [this](Control& sender, char16_t& key) { edRealKeyPress(sender, key); });
-    binding.KeyPressHandler("edGotKeyPress", [this](Control& sender, char16_t& key) { edGotKeyPress(sender, key); });
-    binding.NotifyHandler("edRealChange", [this](Control& sender) { edRealChange(sender); });
-    binding.NotifyHandler("edGotChange", [this](Control& sender) { edGotChange(sender); });
-    binding.NotifyHandler("Label6Click", [this](Control& sender) { Label6Click(sender); });
-
-    binding.Text("MakerAddress", MakerAddress);
-    Build(u"TFORM1", binding);
-}
+TForm1::TForm1() : Form(AsUtf16(FORM1_WINDOW_CLASS)) { Build(u"TFORM1", Form1Binding(*this)); }
 
 void TForm1::Button1Click(Control&) {
     // A fault of the calculation leaves this handler before a field is set.

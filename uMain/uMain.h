@@ -15,8 +15,9 @@ public:
     // A missing or broken description raises EResNotFound or EReadError.
     TForm1();
 
-    // The controls, in their order of declaration (which their dialog IDs
-    // follow, uMain/control_ids.h).
+    // The controls, made from TFORM1's controls of the same names, declared
+    // in the order of uMain/core/form1_names.h, whose dialog IDs count up in
+    // that order; uMain/form1_binding.cpp binds each to its name.
     Label* Label1 = nullptr;
     Label* Label2 = nullptr;
     ResultField* edR = nullptr;
@@ -29,7 +30,9 @@ public:
     ResultField* edAbs = nullptr;
     Label* Label6 = nullptr;
 
-    // The handlers keep no state and ignore their sender.
+    // The handlers, each named in TFORM1 ("on click Button1Click") and bound
+    // to that name in uMain/form1_binding.cpp. They keep no state and ignore
+    // their sender.
     void Button1Click(Control& sender);
     void edRealKeyPress(Control& sender, char16_t& key);
     void edGotKeyPress(Control& sender, char16_t& key);
