@@ -22,8 +22,8 @@ startup_runs=${BENCH_STARTUP_RUNS:-10}
 # fast_float; libfmt for the benchmarks alone, never for the program). The
 # calculator's own scripts need none of these. The Windows part needs what
 # scripts/test.sh installs (the mingw toolchain, Wine, Xvfb) and GNU time.
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$root/scripts/lib/packages.sh"
 install_packages cmake g++ make python3 libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev valgrind \
   imagemagick time
 
@@ -75,8 +75,8 @@ echo "== start-up and peak memory under Wine, $startup_runs runs of each, altern
 # a native 64-bit program. In a 32-bit prefix it runs under qemu, where it
 # crashes seconds after it starts; every program's first window then starts
 # a new one, some 20 s that would fall inside the measured start-up.
-# shellcheck source=scripts/wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
 unset DISPLAY
 wine_i386_ready
 wine_display_start

@@ -25,8 +25,8 @@ fi
 
 # clang and its runtime libraries (libFuzzer, the sanitizers); GoogleTest
 # because the root project looks for it when configured.
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$root/scripts/lib/packages.sh"
 install_packages cmake make clang libclang-rt-dev libgtest-dev
 
 cmake -S "$root" --preset fuzz -B "$build" >/dev/null

@@ -14,8 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/lint
 jobs=$(nproc)
 
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$root/scripts/lib/packages.sh"
 install_packages cmake g++ make python3 libgtest-dev clang-tidy cppcheck g++-mingw-w64-i686
 
 # Only the compile commands are needed, not a build.

@@ -19,8 +19,8 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" --preset windows-release -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target accuracy_monkey
 
-# shellcheck source=wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
 wine_i386_ready
 unset DISPLAY  # a display of its own, where no one else types
 wine_display_start

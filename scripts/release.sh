@@ -15,8 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dist=$root/dist
 jobs=$(nproc)
 
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$root/scripts/lib/packages.sh"
 install_packages cmake make python3 git g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
 
 cd "$root"

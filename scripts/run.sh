@@ -13,8 +13,8 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" --preset windows-release -B "$build/windows-release"
 cmake --build "$build/windows-release" -j"$(nproc)" --target Accuracy
 
-# shellcheck source=wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
 wine_i386_ready
 wine_display_start
 prefix="$build/run-prefix"

@@ -9,8 +9,8 @@ build=${BUILD_DIR:-$root/build}/sanitize
 
 # The same toolchain as the ordinary native build; gcc's sanitizer runtimes
 # come with g++ itself.
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$root/scripts/lib/packages.sh"
 install_packages cmake g++ make libgtest-dev
 
 # The sanitize preset: -O1 keeps the build short and the reports readable;

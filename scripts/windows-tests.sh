@@ -14,8 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/windows-release
 
-# shellcheck source=wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
 wine_i386_ready
 wine_display_start
 trap 'wine_prefix_destroy; wine_display_stop' EXIT

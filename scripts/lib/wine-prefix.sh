@@ -37,7 +37,7 @@
 #       Ends the prefix's wineserver and removes DIR (default $WINEPREFIX).
 #
 # Typical use before ctest:
-#   source scripts/wine-prefix.sh
+#   source scripts/lib/wine-prefix.sh
 #   wine_i386_ready && wine_display_start && wine_prefix_create
 #   trap 'wine_prefix_destroy; wine_display_stop' EXIT
 #   ctest ...
