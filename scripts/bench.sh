@@ -16,16 +16,10 @@ results=$build/results
 passes=2  # per callgrind case, over corpora of thousands: counts do not depend on it
 startup_runs=${BENCH_STARTUP_RUNS:-10}
 
-# What the benchmarks need: the compiler, GoogleTest (the root project looks
-# for it when configured), Google Benchmark, callgrind, and ImageMagick for
-# the plot; fast_float and {fmt}, the peers beside glibc (header-only
-# fast_float; libfmt for the benchmarks alone, never for the program). The
-# calculator's own scripts need none of these. The Windows part needs what
-# scripts/test.sh installs (the mingw toolchain, Wine, Xvfb) and GNU time.
-# shellcheck source=scripts/lib/packages.sh
-source "$root/scripts/lib/packages.sh"
-install_packages cmake g++ make python3 libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev valgrind \
-  imagemagick time
+# The native build (GoogleTest too: the root project looks for it when
+# configured), the benchmarks' own packages, and for the Windows part the
+# cross build and Wine.
+bash "$root/scripts/install-deps.sh" base native bench windows wine
 
 cmake -S "$root" --preset bench -B "$build" >/dev/null
 # Only the benchmark targets: scripts/test.sh builds and runs the tests.

@@ -14,9 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/lint
 jobs=$(nproc)
 
-# shellcheck source=scripts/lib/packages.sh
-source "$root/scripts/lib/packages.sh"
-install_packages cmake g++ make python3 libgtest-dev clang-tidy cppcheck g++-mingw-w64-i686
+bash "$root/scripts/install-deps.sh" base native windows lint
 
 # Only the compile commands are needed, not a build.
 cmake -S "$root" --preset lint -B "$build" >/dev/null
