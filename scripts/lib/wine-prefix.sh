@@ -25,8 +25,9 @@
 #       tools are then native and only our 32-bit programs are emulated.
 #       WINE_PREFIX_ARCH=win32|win64 overrides the choice.
 #   wine_prefix_clone SRC DIR [DPI]
-#       Copies the prefix SRC (made by wine_prefix_create) to DIR, sets its
-#       LogPixels to DPI if given, and starts DIR's persistent wineserver;
+#       Copies the prefix SRC (made by wine_prefix_create) to DIR, applies
+#       the same settings with DPI's LogPixels if given, and starts DIR's
+#       persistent wineserver;
 #       much faster than a new prefix. Exports nothing: pass
 #       WINEPREFIX=DIR to the programs that should use it.
 #   wine_prefix_set_browser COMMAND
@@ -144,6 +145,30 @@ _wine_session_start() {
   return 1
 }
 
+# _wine_reg_set KEY NAME TYPE DATA: one registry value of $WINEPREFIX.
+_wine_reg_set() {
+  _wine_tool reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1
+}
+
+# The settings of every prefix made here, new or copied, applied while the
+# prefix's persistent server runs; then the server and the desktop start
+# again, since they read settings and fonts only when they start. With DPI,
+# the LogPixels value.
+_wine_prefix_apply_settings() {
+  local dpi=$1
+  # No window manager runs under Xvfb.
+  _wine_reg_set 'HKCU\Software\Wine\X11 Driver' Managed REG_SZ N || return 1
+  # Wine's default scheme paints tooltips white like windows; the classic
+  # pale yellow lets a test tell the two apart.
+  _wine_reg_set 'HKCU\Control Panel\Colors' InfoWindow REG_SZ '255 255 225' || return 1
+  if [ -n "$dpi" ]; then
+    _wine_reg_set 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi" || return 1
+  fi
+  wineserver -k
+  wineserver -w
+  _wine_session_start
+}
+
 wine_prefix_create() {
   local dir="${1:-}" dpi="${2:-}"
   if [ -z "$dir" ]; then
@@ -175,17 +200,7 @@ wine_prefix_create() {
   # Wine does not load /usr/share/wine/fonts by itself: without these,
   # "Tahoma" falls back to another face and title bars lack Marlett.
   cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || return 1
-  _wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
-  # Wine's default scheme paints tooltips white like windows; the classic
-  # pale yellow lets a test tell the two apart.
-  _wine_tool reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f >/dev/null 2>&1 || return 1
-  if [ -n "$dpi" ]; then
-    _wine_tool reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || return 1
-  fi
-  # Settings and fonts are read when the server and the desktop start.
-  wineserver -k
-  wineserver -w
-  _wine_session_start
+  _wine_prefix_apply_settings "$dpi"
 }
 
 wine_prefix_clone() {
@@ -201,18 +216,13 @@ wine_prefix_clone() {
     unset WINEARCH
     export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     _wine_server_start || exit 1
-    if [ -n "$dpi" ]; then
-      _wine_tool reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
-    fi
-    wineserver -k
-    wineserver -w
-    _wine_session_start
+    _wine_prefix_apply_settings "$dpi"
   )
 }
 
 wine_prefix_set_browser() {
   [ -n "${WINEPREFIX:-}" ] || { _wine_prefix_log "WINEPREFIX is not set"; return 1; }
-  _wine_tool reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  _wine_reg_set 'HKCU\Software\Wine\WineBrowser' Browsers REG_SZ "$1"
 }
 
 wine_prefix_destroy() {
