@@ -71,11 +71,8 @@ echo "== start-up and peak memory under Wine, $startup_runs runs of each, altern
 # a new one, some 20 s that would fall inside the measured start-up.
 # shellcheck source=scripts/lib/wine-prefix.sh
 source "$root/scripts/lib/wine-prefix.sh"
-unset DISPLAY
-wine_i386_ready
-wine_display_start
-trap 'wine_prefix_destroy; wine_display_stop' EXIT
-WINE_PREFIX_ARCH=win64 wine_prefix_create "$(mktemp -d /tmp/bench-prefix.XXXXXX)"
+trap wine_session_end EXIT
+WINE_PREFIX_ARCH=win64 wine_session_start --private-display
 
 # One line per run: the probe's figures, then the wall time of the whole
 # `wine startup_probe.exe PROGRAM` as Linux sees it.

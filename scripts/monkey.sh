@@ -21,11 +21,8 @@ cmake --build "$build" -j"$(nproc)" --target accuracy_monkey
 
 # shellcheck source=scripts/lib/wine-prefix.sh
 source "$root/scripts/lib/wine-prefix.sh"
-wine_i386_ready
-unset DISPLAY  # a display of its own, where no one else types
-wine_display_start
-trap 'wine_prefix_destroy; wine_display_stop' EXIT
-wine_prefix_create
+trap wine_session_end EXIT
+wine_session_start --private-display  # where no one else types
 
 echo "== monkey: $steps steps, seed $seed"
 tests=$build/tests

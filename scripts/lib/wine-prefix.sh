@@ -1,5 +1,24 @@
-# Throw-away Wine prefixes and a display for running the Windows build's tests.
-# Source this file from bash; it defines functions and changes nothing by itself.
+# shellcheck shell=bash
+# Wine sessions for the scripts that run the Windows build: a display, a
+# prefix and its server. Source this file from bash; it defines functions
+# and changes nothing by itself.
+#
+#   wine_session_start [--private-display] [--prefix DIR]
+#       What a script needs before it runs a Windows program: checks that
+#       32-bit programs start (wine_i386_ready), readies a display
+#       (wine_display_start; with --private-display a new Xvfb whatever
+#       $DISPLAY is, where no one else types) and a prefix whose persistent
+#       server and desktop run, and exports DISPLAY, WINEPREFIX, WINEDEBUG
+#       and WINEDLLOVERRIDES. The prefix is a new throw-away one
+#       (wine_prefix_create; WINE_PREFIX_ARCH applies), or with --prefix the
+#       one in DIR: made there the first time, later used as it is; when its
+#       server already runs (another script's session), nothing is started.
+#       Set `trap wine_session_end EXIT` first.
+#   wine_session_end
+#       Ends what wine_session_start started: the server it started, the
+#       throw-away prefix (removed; a --prefix DIR stays) and the Xvfb.
+#
+# The parts, for a script that needs only some of them:
 #
 #   wine_i386_ready
 #       Makes sure 32-bit Linux programs (Wine's loader is one) can start.
@@ -39,8 +58,8 @@
 #
 # Typical use before ctest:
 #   source scripts/lib/wine-prefix.sh
-#   wine_i386_ready && wine_display_start && wine_prefix_create
-#   trap 'wine_prefix_destroy; wine_display_stop' EXIT
+#   trap wine_session_end EXIT
+#   wine_session_start
 #   ctest ...
 
 _wine_prefix_log() { printf 'wine-prefix: %s\n' "$*" >&2; }
@@ -92,10 +111,12 @@ wine_display_start() {
   return 1
 }
 
+# The stopping functions run in EXIT traps, where a failing command would
+# end the trap and set the script's exit status under set -e: they never fail.
 wine_display_stop() {
   if [ -n "${WINE_XVFB_PID:-}" ]; then
-    kill "$WINE_XVFB_PID" 2>/dev/null
-    wait "$WINE_XVFB_PID" 2>/dev/null
+    kill "$WINE_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_XVFB_PID" 2>/dev/null || true
     unset WINE_XVFB_PID
   fi
 }
@@ -228,7 +249,50 @@ wine_prefix_set_browser() {
 wine_prefix_destroy() {
   local dir="${1:-${WINEPREFIX:-}}"
   [ -n "$dir" ] && [ -d "$dir" ] || return 0
-  WINEPREFIX="$dir" wineserver -k 2>/dev/null
-  WINEPREFIX="$dir" wineserver -w 2>/dev/null
-  rm -rf "$dir"
+  WINEPREFIX="$dir" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$dir" wineserver -w 2>/dev/null || true
+  rm -rf "$dir" || true
+}
+
+wine_session_start() {
+  local private_display=false dir=""
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --private-display) private_display=true; shift ;;
+      --prefix) dir=$2; shift 2 ;;
+      *) _wine_prefix_log "wine_session_start: unknown argument $1"; return 2 ;;
+    esac
+  done
+  wine_i386_ready || return 1
+  if $private_display; then unset DISPLAY; fi
+  wine_display_start || return 1
+  if [ -z "$dir" ]; then
+    wine_prefix_create || return 1
+    WINE_SESSION_THROWAWAY=$WINEPREFIX WINE_SESSION_SERVER=$WINEPREFIX
+  elif [ ! -f "$dir/system.reg" ]; then
+    wine_prefix_create "$dir" || return 1
+    WINE_SESSION_SERVER=$WINEPREFIX
+  else
+    # A prefix keeps the architecture it was made with.
+    unset WINEARCH
+    export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    local status=0
+    _wine_server_start || status=$?
+    case $status in
+      0) WINE_SESSION_SERVER=$WINEPREFIX; _wine_session_start || return 1 ;;
+      2) ;;  # the server already runs: the prefix is in another session's use
+      *) _wine_prefix_log "the server of $dir did not start"; return 1 ;;
+    esac
+  fi
+}
+
+wine_session_end() {
+  if [ -n "${WINE_SESSION_THROWAWAY:-}" ]; then
+    wine_prefix_destroy "$WINE_SESSION_THROWAWAY"
+  elif [ -n "${WINE_SESSION_SERVER:-}" ]; then
+    WINEPREFIX="$WINE_SESSION_SERVER" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$WINE_SESSION_SERVER" wineserver -w 2>/dev/null || true
+  fi
+  unset WINE_SESSION_THROWAWAY WINE_SESSION_SERVER
+  wine_display_stop
 }
