@@ -54,8 +54,14 @@ windows_tidy_args=(
   # Window messages carry handles and pointers in integer parameters by
   # design (LPARAM, LRESULT); every Win32 file would be flagged.
   --checks=-performance-no-int-to-ptr
-  "--header-filter=/(app|app/core|app/toolkit|app/toolkit/description|numtext|numtext/core|uMain|uMain/core|weblink|weblink/core|tests|tests/e2e)/[^/]*\.h$"
 )
+
+# The headers checked along with the sources: those of the floors' folders
+# (tools/floors.txt), of the tests and of the fuzz targets; not GoogleTest's,
+# mingw's or the system's.
+read -ra header_folders <<<"$(sed -n 's/^floor [a-z]*://p' "$root/tools/floors.txt" | tr '\n' ' ')"
+header_folders+=(tests tests/e2e fuzz)
+header_filter="--header-filter=/($(IFS='|'; echo "${header_folders[*]}"))/[^/]*\.h$"
 
 failed=0
 
@@ -65,15 +71,16 @@ tidy_log=$build/clang-tidy.log
 # One process per file, $jobs at a time; the count of suppressed warnings in
 # system headers goes to stderr and is dropped.
 printf '%s\n' "${sources[@]}" |
-  xargs -P "$jobs" -I{} sh -c 'clang-tidy -p "$1" --quiet "$2" 2>/dev/null || echo "clang-tidy failed on $2"' _ "$build" {} \
-  >>"$tidy_log"
+  xargs -P "$jobs" -I{} sh -c 'clang-tidy -p "$1" "$2" --quiet "$3" 2>/dev/null || echo "clang-tidy failed on $3"' \
+    _ "$build" "$header_filter" {} >>"$tidy_log"
 # The fuzz targets are built by clang only (scripts/fuzz.sh); the flags they need are these.
 for f in "${fuzz_sources[@]}"; do
-  clang-tidy --quiet "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" || echo "clang-tidy failed on $f" >>"$tidy_log"
+  clang-tidy --quiet "$header_filter" "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" ||
+    echo "clang-tidy failed on $f" >>"$tidy_log"
 done
 printf '%s\n' "${windows_sources[@]}" |
   xargs -P "$jobs" -I{} sh -c 'f=$1; shift; clang-tidy "$@" "$f" 2>/dev/null || echo "clang-tidy failed on $f"' _ {} \
-    --quiet "${windows_tidy_args[@]}" >>"$tidy_log"
+    --quiet "$header_filter" "${windows_tidy_args[@]}" >>"$tidy_log"
 if grep -qE 'warning:|error:|clang-tidy failed' "$tidy_log"; then
   cat "$tidy_log"
   failed=1

@@ -12,11 +12,11 @@ folder's own files, not its subfolders'). This script fails when
     _WIN64 or WINAPI, comments included) or includes a file of a folder that
     is not portable: the portable folders build and are tested natively.
 
-Each finding is printed as "path:line: message", then a summary line; the
-exit code is 1 when there is any.
+The floors and the portable folders are read from a file (tools/floors.txt
+says its form). Each finding is printed as "path:line: message", then a
+summary line; the exit code is 1 when there is any.
 
-  check_floors.py --root . --floor core=app/core,numtext/core \
-      --floor program=app,numtext --portable app/core,numtext/core
+  check_floors.py --root . --floors tools/floors.txt
 """
 
 import argparse
@@ -46,21 +46,36 @@ def is_windows_header(name):
 def parse_arguments():
     parser = argparse.ArgumentParser(description="Check the floors of the source tree.")
     parser.add_argument("--root", required=True, help="the repository root")
-    parser.add_argument("--floor", action="append", required=True, metavar="NAME=FOLDERS",
-                        help="a floor and its comma-separated folders; give the floors "
-                             "from the ground up")
-    parser.add_argument("--portable", default="", metavar="FOLDERS",
-                        help="comma-separated folders that must name nothing of Windows")
+    parser.add_argument("--floors", required=True, metavar="FILE",
+                        help="the floors and the portable folders (tools/floors.txt)")
     args = parser.parse_args()
-
-    floors = []  # (name, [folders]) from the ground up
-    for given in args.floor:
-        name, sep, folders = given.partition("=")
-        if not sep or not name or not folders:
-            parser.error(f"--floor {given!r}: expected NAME=FOLDER,FOLDER,...")
-        floors.append((name, [normal(f) for f in folders.split(",") if f]))
-    portable = {normal(f) for f in args.portable.split(",") if f}
+    floors, portable = read_floors(args.floors, parser)
     return os.path.abspath(args.root), floors, portable, parser
+
+
+def read_floors(path, parser):
+    """The floors of a floors file, from the ground up, as (name, [folders]),
+    and its portable folders. Lines: "floor NAME: FOLDER ...",
+    "portable: FOLDER ...", blank, or "#" and a comment."""
+    floors, portable = [], set()
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, start=1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            key, sep, folders = line.partition(":")
+            folders = [normal(f) for f in folders.split()]
+            words = key.split()
+            if sep and folders and len(words) == 2 and words[0] == "floor":
+                floors.append((words[1], folders))
+            elif sep and words == ["portable"]:
+                portable.update(folders)
+            else:
+                parser.error(f"{path}:{number}: expected \"floor NAME: FOLDER ...\" "
+                             f"or \"portable: FOLDER ...\"")
+    if not floors:
+        parser.error(f"{path}: no floor")
+    return floors, portable
 
 
 def normal(path):
