@@ -10,7 +10,12 @@ folder's own files, not its subfolders'). This script fails when
     lists: a new folder must not slip past the rule;
   - a file of a portable folder names Windows (a Windows header, _WIN32,
     _WIN64 or WINAPI, comments included) or includes a file of a folder that
-    is not portable: the portable folders build and are tested natively.
+    is not portable: the portable folders build and are tested natively;
+  - the includes go round in a circle between units (a unit is a header
+    and its source: x.h, x.cpp): x.cpp includes y.h and y.cpp includes x.h,
+    or a header includes another that includes it back, or a longer chain.
+    Units in a circle cannot be understood, tested or moved one at a time.
+    Each circle is reported once, as its shortest chain of includes.
 
 The floors and the portable folders are read from a file (tools/floors.txt
 says its form). Each finding is printed as "path:line: message", then a
@@ -20,6 +25,7 @@ summary line; the exit code is 1 when there is any.
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
@@ -102,6 +108,79 @@ def resolve(root, including, target):
     return normal(target)
 
 
+def unit_of(path):
+    """The unit a file belongs to: its path without the suffix."""
+    return os.path.splitext(path)[0]
+
+
+def is_header(path):
+    return path.endswith((".h", ".hpp"))
+
+
+def circles(includes):
+    """A finding for each circle of includes between units, given the
+    includes as (path, line, target). A link from unit a to unit b is shown
+    by one include, a header's where a header makes it (so that a circle of
+    headers shows as one)."""
+    links = {}  # (unit, unit) -> (path, line, target)
+    for path, number, target in includes:
+        a, b = unit_of(path), unit_of(target)
+        if a == b:
+            continue
+        known = links.get((a, b))
+        if known is None or (is_header(path) and not is_header(known[0])):
+            links[(a, b)] = (path, number, target)
+    following = collections.defaultdict(list)
+    for a, b in sorted(links):
+        following[a].append(b)
+
+    def reachable(start):
+        seen, todo = set(), [start]
+        while todo:
+            for b in following[todo.pop()]:
+                if b not in seen:
+                    seen.add(b)
+                    todo.append(b)
+        return seen
+
+    reach = {unit: reachable(unit) for unit in sorted(following)}
+    findings, reported = [], set()
+    for unit, reached in reach.items():
+        if unit in reported or unit not in reached:
+            continue
+        # The units that reach each other: one circle or several entwined.
+        members = sorted(u for u in reached if unit in reach.get(u, ()))
+        reported.update(members)
+        chain = shortest_circle(unit, following)
+        shown = [links[(a, b)] for a, b in zip(chain, chain[1:])]
+        also = sorted(set(members) - set(chain))
+        findings.append(
+            f"{shown[0][0]}:{shown[0][1]}: circle of includes between units "
+            + " -> ".join(chain) + ": "
+            + "; ".join(f"{path}:{number} includes {target}" for path, number, target in shown)
+            + (f" (in the same circle: {', '.join(also)})" if also else ""))
+    return findings
+
+
+def shortest_circle(start, following):
+    """The shortest chain of units from start back to start, both ends
+    included, found breadth first."""
+    parent = {start: None}
+    queue = collections.deque([start])
+    while queue:
+        a = queue.popleft()
+        for b in following[a]:
+            if b == start:
+                chain = [a]
+                while parent[chain[-1]] is not None:
+                    chain.append(parent[chain[-1]])
+                return chain[::-1] + [start]
+            if b not in parent:
+                parent[b] = a
+                queue.append(b)
+    raise ValueError(f"no circle through {start}")
+
+
 def main():
     root, floors, portable, parser = parse_arguments()
 
@@ -130,6 +209,7 @@ def main():
                     violations.append(f"{path}:1: lies in folder {folder}, which no floor lists")
 
     files = [path for folder in floor_of_folder for path in sources_in(root, folder)]
+    includes = []  # (path, line, target) of every quoted include
     for path in files:
         floor = floor_of(path)
         floor_name = floors[floor][0]
@@ -141,6 +221,7 @@ def main():
             quoted = QUOTED_INCLUDE.match(line)
             if quoted:
                 target = resolve(root, path, quoted.group(1))
+                includes.append((path, number, target))
                 target_floor = None if target.startswith("../") else floor_of(target)
                 if target_floor is None:
                     violations.append(f"{where} includes {target}, which is on no floor, "
@@ -161,6 +242,7 @@ def main():
                 if word in line:
                     violations.append(f"{where} names {word} in a portable folder")
 
+    violations += circles(includes)
     for violation in violations:
         print(violation)
     print(f"floors: {len(files)} files, {len(violations)} violations")
