@@ -37,9 +37,10 @@ for entry in sorted({e['file'] for e in json.load(open(commands))}):
 EOF
 }
 mapfile -t sources < <(compiled_files "$build/compile_commands.json")
-fuzz_sources=(fuzz/parse_fuzz.cpp fuzz/picture_fuzz.cpp)
 mapfile -t windows_sources < <(compiled_files "$windows_build/compile_commands.json" "${sources[@]}")
 cd "$root"
+# Every fuzz target: none is in either build's compile commands.
+fuzz_sources=(fuzz/*.cpp)
 echo "== lint: ${#sources[@]} files of the native build, ${#fuzz_sources[@]} fuzz targets," \
   "${#windows_sources[@]} Windows-only files"
 
