@@ -46,7 +46,8 @@ echo "== lint: ${#sources[@]} files of the native build, ${#fuzz_sources[@]} fuz
 
 # clang reads the cross build's commands as a mingw compiler would: the same
 # target, and the C++ headers of the mingw g++ that builds the program.
-mingw_cxx=$(ls -d /usr/lib/gcc/i686-w64-mingw32/*-posix/include/c++ | head -n1)
+mingw_cxx_folders=(/usr/lib/gcc/i686-w64-mingw32/*-posix/include/c++)
+mingw_cxx=${mingw_cxx_folders[0]}
 windows_tidy_args=(
   -p "$windows_build"
   --extra-arg=--target=i686-w64-mingw32
@@ -70,7 +71,9 @@ echo "== clang-tidy"
 tidy_log=$build/clang-tidy.log
 : >"$tidy_log"
 # One process per file, $jobs at a time; the count of suppressed warnings in
-# system headers goes to stderr and is dropped.
+# system headers goes to stderr and is dropped. (The quoted scripts are
+# sh -c's: their $1... are its arguments.)
+# shellcheck disable=SC2016
 printf '%s\n' "${sources[@]}" |
   xargs -P "$jobs" -I{} sh -c 'clang-tidy -p "$1" "$2" --quiet "$3" 2>/dev/null || echo "clang-tidy failed on $3"' \
     _ "$build" "$header_filter" {} >>"$tidy_log"
@@ -79,6 +82,7 @@ for f in "${fuzz_sources[@]}"; do
   clang-tidy --quiet "$header_filter" "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" ||
     echo "clang-tidy failed on $f" >>"$tidy_log"
 done
+# shellcheck disable=SC2016
 printf '%s\n' "${windows_sources[@]}" |
   xargs -P "$jobs" -I{} sh -c 'f=$1; shift; clang-tidy "$@" "$f" 2>/dev/null || echo "clang-tidy failed on $f"' _ {} \
     --quiet "$header_filter" "${windows_tidy_args[@]}" >>"$tidy_log"
@@ -95,6 +99,8 @@ echo "== cppcheck"
 #    of fnstenv in asm, which cppcheck does not read.
 #  knownConditionTrueFalse, tests/power_tables_test.cpp: ++significand wraps to 0
 #    when all 64 bits are set; cppcheck does not follow the unsigned wrap.
+# (--enable takes a list with commas.)
+# shellcheck disable=SC2054
 cppcheck_options=(
   --enable=warning,style,performance,portability --std=c++20 --library=googletest
   --inline-suppr --error-exitcode=1 --quiet -j"$jobs"

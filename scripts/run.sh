@@ -19,7 +19,7 @@ prefix="$build/run-prefix"
 [ -f "$prefix/system.reg" ] ||
   echo "Setting up a Wine prefix in $prefix (once; slow where Wine runs under emulation)"
 trap wine_session_end EXIT
-wine_session_start --prefix "$prefix"
+wine_session_start --prefix="$prefix"
 
 echo "Starting $build/windows-release/Accuracy.exe on display $DISPLAY"
 wine "$build/windows-release/Accuracy.exe"

@@ -3,7 +3,7 @@
 # prefix and its server. Source this file from bash; it defines functions
 # and changes nothing by itself.
 #
-#   wine_session_start [--private-display] [--prefix DIR]
+#   wine_session_start [--private-display] [--prefix=DIR]
 #       What a script needs before it runs a Windows program: checks that
 #       32-bit programs start (wine_i386_ready), readies a display
 #       (wine_display_start; with --private-display a new Xvfb whatever
@@ -16,7 +16,7 @@
 #       Set `trap wine_session_end EXIT` first.
 #   wine_session_end
 #       Ends what wine_session_start started: the server it started, the
-#       throw-away prefix (removed; a --prefix DIR stays) and the Xvfb.
+#       throw-away prefix (removed; a --prefix=DIR stays) and the Xvfb.
 #
 # The parts, for a script that needs only some of them:
 #
@@ -95,8 +95,7 @@ wine_display_start() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     WINE_XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
       if _wine_display_answers ":$n"; then
         export DISPLAY=":$n" WINE_XVFB_PID
         return 0
@@ -155,8 +154,8 @@ _wine_session_start() {
   _wine_server_start || return 1
   _wine_tool wineboot </dev/null >/dev/null 2>&1
   (_wine_tool explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
-  local i p
-  for i in $(seq 1 3000); do  # up to 5 minutes under emulation
+  local p
+  for _ in $(seq 1 3000); do  # up to 5 minutes under emulation
     for p in $(pgrep -f 'explorer\.exe /desktop'); do
       tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
     done
@@ -164,6 +163,14 @@ _wine_session_start() {
   done
   _wine_prefix_log "the desktop process did not start in $WINEPREFIX"
   return 1
+}
+
+# _wine_prefix_export DIR [ARCH]: exports what Wine needs to use the prefix
+# in DIR, with no Mono or Gecko prompts. ARCH is the architecture of a
+# prefix about to be made; a made one keeps its own.
+_wine_prefix_export() {
+  export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ -n "${2:-}" ]; then export WINEARCH="$2"; else unset WINEARCH; fi
 }
 
 # _wine_reg_set KEY NAME TYPE DATA: one registry value of $WINEPREFIX.
@@ -197,7 +204,7 @@ wine_prefix_create() {
   else
     mkdir -p "$dir" || return 1
   fi
-  export WINEPREFIX="$dir" WINEARCH="$(_wine_prefix_arch)" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  _wine_prefix_export "$dir" "$(_wine_prefix_arch)"
   # One persistent server: every later wine start reuses it instead of
   # starting and stopping its own (about 0.8 s each otherwise).
   _wine_server_start || return 1
@@ -210,14 +217,15 @@ wine_prefix_create() {
   fi || _wine_prefix_log "wineboot reported a failure in $dir"
   # Under emulation the prefix update outlasts wineboot's own wait and goes
   # on in wineboot --init and its helpers; wait until none of them runs.
-  local i
-  for i in $(seq 1 1800); do  # up to 30 minutes
+  for _ in $(seq 1 1800); do  # up to 30 minutes
     pgrep -f 'wineboot.exe|rundll32.exe setupapi|winemenubuilder' >/dev/null ||
       { [ -d "$dir/drive_c/windows/Fonts" ] && break; }
     sleep 1
   done
-  [ -f "$dir/system.reg" ] && [ -e "$dir/drive_c/windows/system32/kernel32.dll" ] ||
-    { _wine_prefix_log "wineboot failed in $dir"; return 1; }
+  if ! [ -f "$dir/system.reg" ] || ! [ -e "$dir/drive_c/windows/system32/kernel32.dll" ]; then
+    _wine_prefix_log "wineboot failed in $dir"
+    return 1
+  fi
   # Wine does not load /usr/share/wine/fonts by itself: without these,
   # "Tahoma" falls back to another face and title bars lack Marlett.
   cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || return 1
@@ -233,9 +241,7 @@ wine_prefix_clone() {
   cp -a "$src" "$dir" || return 1
   rm -f "$dir"/.update-timestamp.lock
   (
-    # The copy keeps the source's architecture.
-    unset WINEARCH
-    export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    _wine_prefix_export "$dir"
     _wine_server_start || exit 1
     _wine_prefix_apply_settings "$dpi"
   )
@@ -255,12 +261,12 @@ wine_prefix_destroy() {
 }
 
 wine_session_start() {
-  local private_display=false dir=""
-  while [ $# -gt 0 ]; do
-    case $1 in
-      --private-display) private_display=true; shift ;;
-      --prefix) dir=$2; shift 2 ;;
-      *) _wine_prefix_log "wine_session_start: unknown argument $1"; return 2 ;;
+  local private_display=false dir="" option
+  for option; do
+    case $option in
+      --private-display) private_display=true ;;
+      --prefix=?*) dir=${option#--prefix=} ;;
+      *) _wine_prefix_log "wine_session_start: unknown option $option"; return 2 ;;
     esac
   done
   wine_i386_ready || return 1
@@ -273,9 +279,7 @@ wine_session_start() {
     wine_prefix_create "$dir" || return 1
     WINE_SESSION_SERVER=$WINEPREFIX
   else
-    # A prefix keeps the architecture it was made with.
-    unset WINEARCH
-    export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    _wine_prefix_export "$dir"
     local status=0
     _wine_server_start || status=$?
     case $status in

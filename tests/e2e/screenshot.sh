@@ -17,7 +17,7 @@ source "$here/../../scripts/lib/wine-prefix.sh"
 
 trap wine_session_end EXIT
 if [ -n "${WINEPREFIX:-}" ]; then
-  wine_session_start --prefix "$WINEPREFIX"
+  wine_session_start --prefix="$WINEPREFIX"
 else
   wine_session_start
 fi
@@ -35,7 +35,7 @@ LANG=C.UTF-8 LC_ALL=C.UTF-8 WINEDEBUG=-all wine "$exe" &
 app=$!
 finish() {
   kill "$app" 2>/dev/null || true
-  printf 'quit\n' >&"${DRV[1]}" 2>/dev/null || true
+  printf 'quit\n' 1>&"${DRV[1]}" 2>/dev/null || true
   wine_session_end
 }
 trap finish EXIT
