@@ -150,8 +150,14 @@ _wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
 }
 
-_wine_session_start() {
+# The prefix's persistent server, its services and its desktop.
+_wine_prefix_start() {
   _wine_server_start || return 1
+  _wine_desktop_start
+}
+
+# The services and the desktop of a prefix whose server runs.
+_wine_desktop_start() {
   _wine_tool wineboot </dev/null >/dev/null 2>&1
   (_wine_tool explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
   local p
@@ -194,7 +200,7 @@ _wine_prefix_apply_settings() {
   fi
   wineserver -k
   wineserver -w
-  _wine_session_start
+  _wine_prefix_start
 }
 
 wine_prefix_create() {
@@ -283,7 +289,7 @@ wine_session_start() {
     local status=0
     _wine_server_start || status=$?
     case $status in
-      0) WINE_SESSION_SERVER=$WINEPREFIX; _wine_session_start || return 1 ;;
+      0) WINE_SESSION_SERVER=$WINEPREFIX; _wine_desktop_start || return 1 ;;
       2) ;;  # the server already runs: the prefix is in another session's use
       *) _wine_prefix_log "the server of $dir did not start"; return 1 ;;
     esac
