@@ -150,6 +150,16 @@ _wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
 }
 
+# _wine_prefix_runs PATTERN: whether a process of $WINEPREFIX (not of another
+# prefix on this machine) runs whose command line matches PATTERN.
+_wine_prefix_runs() {
+  local p
+  for p in $(pgrep -f "$1"); do
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+
 # The prefix's persistent server, its services and its desktop.
 _wine_prefix_start() {
   _wine_server_start || return 1
@@ -160,11 +170,8 @@ _wine_prefix_start() {
 _wine_desktop_start() {
   _wine_tool wineboot </dev/null >/dev/null 2>&1
   (_wine_tool explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
-  local p
   for _ in $(seq 1 3000); do  # up to 5 minutes under emulation
-    for p in $(pgrep -f 'explorer\.exe /desktop'); do
-      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
-    done
+    _wine_prefix_runs 'explorer\.exe /desktop' && return 0
     sleep 0.1
   done
   _wine_prefix_log "the desktop process did not start in $WINEPREFIX"
@@ -224,10 +231,14 @@ wine_prefix_create() {
   # Under emulation the prefix update outlasts wineboot's own wait and goes
   # on in wineboot --init and its helpers; wait until none of them runs.
   for _ in $(seq 1 1800); do  # up to 30 minutes
-    pgrep -f 'wineboot.exe|rundll32.exe setupapi|winemenubuilder' >/dev/null ||
+    _wine_prefix_runs 'wineboot.exe|rundll32.exe setupapi|winemenubuilder' ||
       { [ -d "$dir/drive_c/windows/Fonts" ] && break; }
     sleep 1
   done
+  # The persistent server writes the registry to system.reg when it ends,
+  # else only now and then: end it before judging the prefix.
+  wineserver -k
+  wineserver -w
   if ! [ -f "$dir/system.reg" ] || ! [ -e "$dir/drive_c/windows/system32/kernel32.dll" ]; then
     _wine_prefix_log "wineboot failed in $dir"
     return 1
@@ -235,6 +246,7 @@ wine_prefix_create() {
   # Wine does not load /usr/share/wine/fonts by itself: without these,
   # "Tahoma" falls back to another face and title bars lack Marlett.
   cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || return 1
+  _wine_server_start || return 1
   _wine_prefix_apply_settings "$dpi"
 }
 
