@@ -290,12 +290,14 @@ wine_session_start() {
   wine_i386_ready || return 1
   if $private_display; then unset DISPLAY; fi
   wine_display_start || return 1
+  # What wine_session_end must undo is noted before it is made, so that a
+  # start that fails halfway leaves no server running.
   if [ -z "$dir" ]; then
-    wine_prefix_create || return 1
-    WINE_SESSION_THROWAWAY=$WINEPREFIX WINE_SESSION_SERVER=$WINEPREFIX
+    WINE_SESSION_THROWAWAY=$(mktemp -d /tmp/wine-prefix.XXXXXX) || return 1
+    wine_prefix_create "$WINE_SESSION_THROWAWAY" || return 1
   elif [ ! -f "$dir/system.reg" ]; then
+    WINE_SESSION_SERVER=$dir
     wine_prefix_create "$dir" || return 1
-    WINE_SESSION_SERVER=$WINEPREFIX
   else
     _wine_prefix_export "$dir"
     local status=0
