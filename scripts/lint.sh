@@ -65,27 +65,32 @@ read -ra header_folders <<<"$(sed -n 's/^floor [a-z]*://p' "$root/tools/floors.t
 header_folders+=(tests tests/e2e fuzz)
 header_filter="--header-filter=/($(IFS='|'; echo "${header_folders[*]}"))/[^/]*\.h$"
 
+# Every run: the headers above, and quiet about the GCC-only warning options
+# of the compile commands (-Wno-restrict of the tests), which clang does not
+# know and would report as an error in every file that has them.
+tidy_args=(--quiet "$header_filter" --extra-arg=-Wno-unknown-warning-option)
+
 failed=0
 
 echo "== clang-tidy"
 tidy_log=$build/clang-tidy.log
 : >"$tidy_log"
-# One process per file, $jobs at a time; the count of suppressed warnings in
-# system headers goes to stderr and is dropped. (The quoted scripts are
-# sh -c's: their $1... are its arguments.)
-# shellcheck disable=SC2016
-printf '%s\n' "${sources[@]}" |
-  xargs -P "$jobs" -I{} sh -c 'clang-tidy -p "$1" "$2" --quiet "$3" 2>/dev/null || echo "clang-tidy failed on $3"' \
-    _ "$build" "$header_filter" {} >>"$tidy_log"
+# tidy_each ARGUMENT...: clang-tidy with the arguments on each file named on
+# standard input, one process per file, $jobs at a time; the count of
+# suppressed warnings in system headers goes to stderr and is dropped. (The
+# quoted script is sh -c's: its $1... are its arguments.)
+tidy_each() {
+  # shellcheck disable=SC2016
+  xargs -P "$jobs" -I{} sh -c 'f=$1; shift; clang-tidy "$@" "$f" 2>/dev/null || echo "clang-tidy failed on $f"' \
+    _ {} "$@" >>"$tidy_log"
+}
+printf '%s\n' "${sources[@]}" | tidy_each -p "$build" "${tidy_args[@]}"
 # The fuzz targets are built by clang only (scripts/fuzz.sh); the flags they need are these.
 for f in "${fuzz_sources[@]}"; do
-  clang-tidy --quiet "$header_filter" "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" ||
+  clang-tidy "${tidy_args[@]}" "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" ||
     echo "clang-tidy failed on $f" >>"$tidy_log"
 done
-# shellcheck disable=SC2016
-printf '%s\n' "${windows_sources[@]}" |
-  xargs -P "$jobs" -I{} sh -c 'f=$1; shift; clang-tidy "$@" "$f" 2>/dev/null || echo "clang-tidy failed on $f"' _ {} \
-    --quiet "$header_filter" "${windows_tidy_args[@]}" >>"$tidy_log"
+printf '%s\n' "${windows_sources[@]}" | tidy_each "${tidy_args[@]}" "${windows_tidy_args[@]}"
 if grep -qE 'warning:|error:|clang-tidy failed' "$tidy_log"; then
   cat "$tidy_log"
   failed=1
