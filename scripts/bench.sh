@@ -16,16 +16,10 @@ results=$build/results
 passes=2  # per callgrind case, over corpora of thousands: counts do not depend on it
 startup_runs=${BENCH_STARTUP_RUNS:-10}
 
-# What the benchmarks need: the compiler, GoogleTest (the root project looks
-# for it when configured), Google Benchmark, callgrind, and ImageMagick for
-# the plot; fast_float and {fmt}, the peers beside glibc (header-only
-# fast_float; libfmt for the benchmarks alone, never for the program). The
-# calculator's own scripts need none of these. The Windows part needs what
-# scripts/test.sh installs (the mingw toolchain, Wine, Xvfb) and GNU time.
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
-install_packages cmake g++ make python3 libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev valgrind \
-  imagemagick time
+# The native build (GoogleTest too: the root project looks for it when
+# configured), the benchmarks' own packages, and for the Windows part the
+# cross build and Wine.
+bash "$root/scripts/install-deps.sh" base native bench windows wine
 
 cmake -S "$root" --preset bench -B "$build" >/dev/null
 # Only the benchmark targets: scripts/test.sh builds and runs the tests.
@@ -75,13 +69,10 @@ echo "== start-up and peak memory under Wine, $startup_runs runs of each, altern
 # a native 64-bit program. In a 32-bit prefix it runs under qemu, where it
 # crashes seconds after it starts; every program's first window then starts
 # a new one, some 20 s that would fall inside the measured start-up.
-# shellcheck source=scripts/wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
-unset DISPLAY
-wine_i386_ready
-wine_display_start
-trap 'wine_prefix_destroy; wine_display_stop' EXIT
-WINE_PREFIX_ARCH=win64 wine_prefix_create "$(mktemp -d /tmp/bench-prefix.XXXXXX)"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
+trap wine_session_end EXIT
+WINE_PREFIX_ARCH=win64 wine_session_start --private-display
 
 # One line per run: the probe's figures, then the wall time of the whole
 # `wine startup_probe.exe PROGRAM` as Linux sees it.

@@ -23,11 +23,9 @@ else
   exit 2
 fi
 
-# clang and its runtime libraries (libFuzzer, the sanitizers); GoogleTest
-# because the root project looks for it when configured.
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
-install_packages cmake make clang libclang-rt-dev libgtest-dev
+# clang and its runtime libraries (libFuzzer, the sanitizers); the native
+# group because the root project looks for GoogleTest when configured.
+bash "$root/scripts/install-deps.sh" base native fuzz
 
 cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzzers -j"$(nproc)"

@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12, as root.
-# Does nothing (and needs no network) when everything is already there.
+# Installs on Debian 12, as root, the packages of the groups named in
+# scripts/lib/packages.txt; without a group, those that building, running
+# and testing need. Where a group holds an i386 package (Wine's loader), it
+# also makes sure that i386 programs run. Does nothing (and needs no
+# network) when everything is already there.
+#
+#   bash scripts/install-deps.sh [GROUP...]
 set -euo pipefail
 
-packages=(
-  cmake g++ make python3 libgtest-dev googletest
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 wine64 fonts-wine xvfb xdotool xauth imagemagick
-)
+list=$(cd "$(dirname "$0")" && pwd)/lib/packages.txt
+[ $# -gt 0 ] || set -- base native windows wine
+
+# group_packages GROUP: appends the group's packages to the array packages.
+group_packages() {
+  local line names
+  if ! [[ $1 =~ ^[a-z0-9-]+$ ]] || ! line=$(grep -m1 "^$1:" "$list"); then
+    echo "$0: no package group '$1' in $list" >&2
+    exit 2
+  fi
+  read -ra names <<<"${line#*:}"
+  packages+=("${names[@]}")
+}
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+packages=()
+for group in "$@"; do group_packages "$group"; done
+needs_i386=false
+[[ " ${packages[*]} " == *":i386 "* ]] && needs_i386=true
 
 # Wine runs 32-bit programs with an i386 Linux loader. Where the kernel
 # cannot run i386 code itself (some virtual machines), qemu's user-mode
@@ -31,26 +51,33 @@ register_i386_emulator() {
   i386_runs_natively || { echo "cannot run i386 programs, so Wine cannot run" >&2; exit 1; }
 }
 
+# apt_install PACKAGE...: installs those not installed yet.
+apt_updated=false
+apt_install() {
+  local missing=() p
+  for p; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  $apt_updated || { apt-get update -q; apt_updated=true; }
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ] && i386_runs_natively; then exit 0; fi
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+if [ ${#missing[@]} -eq 0 ] && { ! $needs_i386 || i386_runs_natively; }; then exit 0; fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "missing packages (${missing[*]}) or i386 support; run this script as root" >&2
   exit 1
 fi
 
-# wine32 is an i386 package.
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 export DEBIAN_FRONTEND=noninteractive
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+if $needs_i386; then
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 fi
-if ! i386_runs_natively; then
-  dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q 'install ok installed' ||
-    apt-get install -y -q --no-install-recommends qemu-user-static
+apt_install "${packages[@]}"
+if $needs_i386 && ! i386_runs_natively; then
+  packages=()
+  group_packages i386-emulator
+  apt_install "${packages[@]}"
   register_i386_emulator
 fi

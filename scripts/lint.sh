@@ -14,9 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/lint
 jobs=$(nproc)
 
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
-install_packages cmake g++ make python3 libgtest-dev clang-tidy cppcheck g++-mingw-w64-i686
+bash "$root/scripts/install-deps.sh" base native windows lint
 
 # Only the compile commands are needed, not a build.
 cmake -S "$root" --preset lint -B "$build" >/dev/null
@@ -39,15 +37,17 @@ for entry in sorted({e['file'] for e in json.load(open(commands))}):
 EOF
 }
 mapfile -t sources < <(compiled_files "$build/compile_commands.json")
-fuzz_sources=(fuzz/parse_fuzz.cpp fuzz/picture_fuzz.cpp)
 mapfile -t windows_sources < <(compiled_files "$windows_build/compile_commands.json" "${sources[@]}")
 cd "$root"
+# Every fuzz target: none is in either build's compile commands.
+fuzz_sources=(fuzz/*.cpp)
 echo "== lint: ${#sources[@]} files of the native build, ${#fuzz_sources[@]} fuzz targets," \
   "${#windows_sources[@]} Windows-only files"
 
 # clang reads the cross build's commands as a mingw compiler would: the same
 # target, and the C++ headers of the mingw g++ that builds the program.
-mingw_cxx=$(ls -d /usr/lib/gcc/i686-w64-mingw32/*-posix/include/c++ | head -n1)
+mingw_cxx_folders=(/usr/lib/gcc/i686-w64-mingw32/*-posix/include/c++)
+mingw_cxx=${mingw_cxx_folders[0]}
 windows_tidy_args=(
   -p "$windows_build"
   --extra-arg=--target=i686-w64-mingw32
@@ -56,26 +56,41 @@ windows_tidy_args=(
   # Window messages carry handles and pointers in integer parameters by
   # design (LPARAM, LRESULT); every Win32 file would be flagged.
   --checks=-performance-no-int-to-ptr
-  "--header-filter=/(app|app/core|app/toolkit|app/toolkit/description|numtext|numtext/core|uMain|uMain/core|weblink|weblink/core|tests|tests/e2e)/[^/]*\.h$"
 )
+
+# The headers checked along with the sources: those of the floors' folders
+# (tools/floors.txt), of the tests and of the fuzz targets; not GoogleTest's,
+# mingw's or the system's.
+read -ra header_folders <<<"$(sed -n 's/^floor [a-z]*://p' "$root/tools/floors.txt" | tr '\n' ' ')"
+header_folders+=(tests tests/e2e fuzz)
+header_filter="--header-filter=/($(IFS='|'; echo "${header_folders[*]}"))/[^/]*\.h$"
+
+# Every run: the headers above, and quiet about the GCC-only warning options
+# of the compile commands (-Wno-restrict of the tests), which clang does not
+# know and would report as an error in every file that has them.
+tidy_args=(--quiet "$header_filter" --extra-arg=-Wno-unknown-warning-option)
 
 failed=0
 
 echo "== clang-tidy"
 tidy_log=$build/clang-tidy.log
 : >"$tidy_log"
-# One process per file, $jobs at a time; the count of suppressed warnings in
-# system headers goes to stderr and is dropped.
-printf '%s\n' "${sources[@]}" |
-  xargs -P "$jobs" -I{} sh -c 'clang-tidy -p "$1" --quiet "$2" 2>/dev/null || echo "clang-tidy failed on $2"' _ "$build" {} \
-  >>"$tidy_log"
+# tidy_each ARGUMENT...: clang-tidy with the arguments on each file named on
+# standard input, one process per file, $jobs at a time; the count of
+# suppressed warnings in system headers goes to stderr and is dropped. (The
+# quoted script is sh -c's: its $1... are its arguments.)
+tidy_each() {
+  # shellcheck disable=SC2016
+  xargs -P "$jobs" -I{} sh -c 'f=$1; shift; clang-tidy "$@" "$f" 2>/dev/null || echo "clang-tidy failed on $f"' \
+    _ {} "$@" >>"$tidy_log"
+}
+printf '%s\n' "${sources[@]}" | tidy_each -p "$build" "${tidy_args[@]}"
 # The fuzz targets are built by clang only (scripts/fuzz.sh); the flags they need are these.
 for f in "${fuzz_sources[@]}"; do
-  clang-tidy --quiet "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" || echo "clang-tidy failed on $f" >>"$tidy_log"
+  clang-tidy "${tidy_args[@]}" "$f" -- -std=c++20 -I"$root" 2>/dev/null >>"$tidy_log" ||
+    echo "clang-tidy failed on $f" >>"$tidy_log"
 done
-printf '%s\n' "${windows_sources[@]}" |
-  xargs -P "$jobs" -I{} sh -c 'f=$1; shift; clang-tidy "$@" "$f" 2>/dev/null || echo "clang-tidy failed on $f"' _ {} \
-    --quiet "${windows_tidy_args[@]}" >>"$tidy_log"
+printf '%s\n' "${windows_sources[@]}" | tidy_each "${tidy_args[@]}" "${windows_tidy_args[@]}"
 if grep -qE 'warning:|error:|clang-tidy failed' "$tidy_log"; then
   cat "$tidy_log"
   failed=1
@@ -89,6 +104,8 @@ echo "== cppcheck"
 #    of fnstenv in asm, which cppcheck does not read.
 #  knownConditionTrueFalse, tests/power_tables_test.cpp: ++significand wraps to 0
 #    when all 64 bits are set; cppcheck does not follow the unsigned wrap.
+# (--enable takes a list with commas.)
+# shellcheck disable=SC2054
 cppcheck_options=(
   --enable=warning,style,performance,portability --std=c++20 --library=googletest
   --inline-suppr --error-exitcode=1 --quiet -j"$jobs"

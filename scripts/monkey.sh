@@ -19,13 +19,10 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" --preset windows-release -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target accuracy_monkey
 
-# shellcheck source=wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
-wine_i386_ready
-unset DISPLAY  # a display of its own, where no one else types
-wine_display_start
-trap 'wine_prefix_destroy; wine_display_stop' EXIT
-wine_prefix_create
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
+trap wine_session_end EXIT
+wine_session_start --private-display  # where no one else types
 
 echo "== monkey: $steps steps, seed $seed"
 tests=$build/tests

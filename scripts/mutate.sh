@@ -22,6 +22,8 @@ fi
 pattern=${1:-}
 jobs=${JOBS:-2}
 
+bash "$root/scripts/install-deps.sh" base native
+
 # The list as records, and the planting of one of them: kept in Python so
 # that texts are compared exactly, spaces and all.
 entries() {

@@ -15,9 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dist=$root/dist
 jobs=$(nproc)
 
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
-install_packages cmake make python3 git g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
+bash "$root/scripts/install-deps.sh" base windows release
 
 cd "$root"
 commit=$(git rev-parse HEAD)

@@ -13,21 +13,13 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" --preset windows-release -B "$build/windows-release"
 cmake --build "$build/windows-release" -j"$(nproc)" --target Accuracy
 
-# shellcheck source=wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
-wine_i386_ready
-wine_display_start
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
 prefix="$build/run-prefix"
-if [ -f "$prefix/system.reg" ]; then
-  export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-else
+[ -f "$prefix/system.reg" ] ||
   echo "Setting up a Wine prefix in $prefix (once; slow where Wine runs under emulation)"
-  wine_prefix_create "$prefix"
-fi
+trap wine_session_end EXIT
+wine_session_start --prefix="$prefix"
 
 echo "Starting $build/windows-release/Accuracy.exe on display $DISPLAY"
-status=0
-wine "$build/windows-release/Accuracy.exe" || status=$?
-wineserver -k 2>/dev/null || true
-wine_display_stop
-exit "$status"
+wine "$build/windows-release/Accuracy.exe"

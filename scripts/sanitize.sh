@@ -9,9 +9,7 @@ build=${BUILD_DIR:-$root/build}/sanitize
 
 # The same toolchain as the ordinary native build; gcc's sanitizer runtimes
 # come with g++ itself.
-# shellcheck source=packages.sh
-source "$root/scripts/packages.sh"
-install_packages cmake g++ make libgtest-dev
+bash "$root/scripts/install-deps.sh" base native
 
 # The sanitize preset: -O1 keeps the build short and the reports readable;
 # the frame pointer gives ASan whole stacks. Its test preset sets

@@ -14,12 +14,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/windows-release
 
-# shellcheck source=wine-prefix.sh
-source "$root/scripts/wine-prefix.sh"
-wine_i386_ready
-wine_display_start
-trap 'wine_prefix_destroy; wine_display_stop' EXIT
-wine_prefix_create
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$root/scripts/lib/wine-prefix.sh"
+trap wine_session_end EXIT
+wine_session_start
 
 export E2E_RETRY_LOG="${E2E_RETRY_LOG:-$build/e2e-retries.log}"
 : >"$E2E_RETRY_LOG"

@@ -10,16 +10,22 @@ folder's own files, not its subfolders'). This script fails when
     lists: a new folder must not slip past the rule;
   - a file of a portable folder names Windows (a Windows header, _WIN32,
     _WIN64 or WINAPI, comments included) or includes a file of a folder that
-    is not portable: the portable folders build and are tested natively.
+    is not portable: the portable folders build and are tested natively;
+  - the includes go round in a circle between units (a unit is a header
+    and its source: x.h, x.cpp): x.cpp includes y.h and y.cpp includes x.h,
+    or a header includes another that includes it back, or a longer chain.
+    Units in a circle cannot be understood, tested or moved one at a time.
+    Each circle is reported once, as its shortest chain of includes.
 
-Each finding is printed as "path:line: message", then a summary line; the
-exit code is 1 when there is any.
+The floors and the portable folders are read from a file (tools/floors.txt
+says its form). Each finding is printed as "path:line: message", then a
+summary line; the exit code is 1 when there is any.
 
-  check_floors.py --root . --floor core=app/core,numtext/core \
-      --floor program=app,numtext --portable app/core,numtext/core
+  check_floors.py --root . --floors tools/floors.txt
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
@@ -46,21 +52,36 @@ def is_windows_header(name):
 def parse_arguments():
     parser = argparse.ArgumentParser(description="Check the floors of the source tree.")
     parser.add_argument("--root", required=True, help="the repository root")
-    parser.add_argument("--floor", action="append", required=True, metavar="NAME=FOLDERS",
-                        help="a floor and its comma-separated folders; give the floors "
-                             "from the ground up")
-    parser.add_argument("--portable", default="", metavar="FOLDERS",
-                        help="comma-separated folders that must name nothing of Windows")
+    parser.add_argument("--floors", required=True, metavar="FILE",
+                        help="the floors and the portable folders (tools/floors.txt)")
     args = parser.parse_args()
-
-    floors = []  # (name, [folders]) from the ground up
-    for given in args.floor:
-        name, sep, folders = given.partition("=")
-        if not sep or not name or not folders:
-            parser.error(f"--floor {given!r}: expected NAME=FOLDER,FOLDER,...")
-        floors.append((name, [normal(f) for f in folders.split(",") if f]))
-    portable = {normal(f) for f in args.portable.split(",") if f}
+    floors, portable = read_floors(args.floors, parser)
     return os.path.abspath(args.root), floors, portable, parser
+
+
+def read_floors(path, parser):
+    """The floors of a floors file, from the ground up, as (name, [folders]),
+    and its portable folders. Lines: "floor NAME: FOLDER ...",
+    "portable: FOLDER ...", blank, or "#" and a comment."""
+    floors, portable = [], set()
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, start=1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            key, sep, folders = line.partition(":")
+            folders = [normal(f) for f in folders.split()]
+            words = key.split()
+            if sep and folders and len(words) == 2 and words[0] == "floor":
+                floors.append((words[1], folders))
+            elif sep and words == ["portable"]:
+                portable.update(folders)
+            else:
+                parser.error(f"{path}:{number}: expected \"floor NAME: FOLDER ...\" "
+                             f"or \"portable: FOLDER ...\"")
+    if not floors:
+        parser.error(f"{path}: no floor")
+    return floors, portable
 
 
 def normal(path):
@@ -85,6 +106,79 @@ def resolve(root, including, target):
     if os.path.isfile(os.path.join(root, beside)):
         return beside
     return normal(target)
+
+
+def unit_of(path):
+    """The unit a file belongs to: its path without the suffix."""
+    return os.path.splitext(path)[0]
+
+
+def is_header(path):
+    return path.endswith((".h", ".hpp"))
+
+
+def circles(includes):
+    """A finding for each circle of includes between units, given the
+    includes as (path, line, target). A link from unit a to unit b is shown
+    by one include, a header's where a header makes it (so that a circle of
+    headers shows as one)."""
+    links = {}  # (unit, unit) -> (path, line, target)
+    for path, number, target in includes:
+        a, b = unit_of(path), unit_of(target)
+        if a == b:
+            continue
+        known = links.get((a, b))
+        if known is None or (is_header(path) and not is_header(known[0])):
+            links[(a, b)] = (path, number, target)
+    following = collections.defaultdict(list)
+    for a, b in sorted(links):
+        following[a].append(b)
+
+    def reachable(start):
+        seen, todo = set(), [start]
+        while todo:
+            for b in following[todo.pop()]:
+                if b not in seen:
+                    seen.add(b)
+                    todo.append(b)
+        return seen
+
+    reach = {unit: reachable(unit) for unit in sorted(following)}
+    findings, reported = [], set()
+    for unit, reached in reach.items():
+        if unit in reported or unit not in reached:
+            continue
+        # The units that reach each other: one circle or several entwined.
+        members = sorted(u for u in reached if unit in reach.get(u, ()))
+        reported.update(members)
+        chain = shortest_circle(unit, following)
+        shown = [links[(a, b)] for a, b in zip(chain, chain[1:])]
+        also = sorted(set(members) - set(chain))
+        findings.append(
+            f"{shown[0][0]}:{shown[0][1]}: circle of includes between units "
+            + " -> ".join(chain) + ": "
+            + "; ".join(f"{path}:{number} includes {target}" for path, number, target in shown)
+            + (f" (in the same circle: {', '.join(also)})" if also else ""))
+    return findings
+
+
+def shortest_circle(start, following):
+    """The shortest chain of units from start back to start, both ends
+    included, found breadth first."""
+    parent = {start: None}
+    queue = collections.deque([start])
+    while queue:
+        a = queue.popleft()
+        for b in following[a]:
+            if b == start:
+                chain = [a]
+                while parent[chain[-1]] is not None:
+                    chain.append(parent[chain[-1]])
+                return chain[::-1] + [start]
+            if b not in parent:
+                parent[b] = a
+                queue.append(b)
+    raise ValueError(f"no circle through {start}")
 
 
 def main():
@@ -115,6 +209,7 @@ def main():
                     violations.append(f"{path}:1: lies in folder {folder}, which no floor lists")
 
     files = [path for folder in floor_of_folder for path in sources_in(root, folder)]
+    includes = []  # (path, line, target) of every quoted include
     for path in files:
         floor = floor_of(path)
         floor_name = floors[floor][0]
@@ -126,6 +221,7 @@ def main():
             quoted = QUOTED_INCLUDE.match(line)
             if quoted:
                 target = resolve(root, path, quoted.group(1))
+                includes.append((path, number, target))
                 target_floor = None if target.startswith("../") else floor_of(target)
                 if target_floor is None:
                     violations.append(f"{where} includes {target}, which is on no floor, "
@@ -146,6 +242,7 @@ def main():
                 if word in line:
                     violations.append(f"{where} names {word} in a portable folder")
 
+    violations += circles(includes)
     for violation in violations:
         print(violation)
     print(f"floors: {len(files)} files, {len(violations)} violations")

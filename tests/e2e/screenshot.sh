@@ -12,15 +12,14 @@ exe=$1 driver=$2
 here=$(cd "$(dirname "$0")" && pwd)
 out=${3:-$here/../../docs}
 mkdir -p "$out"
-# shellcheck source=../../scripts/wine-prefix.sh
-source "$here/../../scripts/wine-prefix.sh"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$here/../../scripts/lib/wine-prefix.sh"
 
-own_prefix=
-wine_i386_ready
-wine_display_start
-if [ -z "${WINEPREFIX:-}" ]; then
-  wine_prefix_create
-  own_prefix=$WINEPREFIX
+trap wine_session_end EXIT
+if [ -n "${WINEPREFIX:-}" ]; then
+  wine_session_start --prefix="$WINEPREFIX"
+else
+  wine_session_start
 fi
 # One driver process answers every question (see windriver_cli.cpp).
 coproc DRV { WINEDEBUG=-all wine "$driver" serve 2>/dev/null; }
@@ -36,9 +35,8 @@ LANG=C.UTF-8 LC_ALL=C.UTF-8 WINEDEBUG=-all wine "$exe" &
 app=$!
 finish() {
   kill "$app" 2>/dev/null || true
-  printf 'quit\n' >&"${DRV[1]}" 2>/dev/null || true
-  [ -n "$own_prefix" ] && wine_prefix_destroy "$own_prefix"
-  wine_display_stop
+  printf 'quit\n' 1>&"${DRV[1]}" 2>/dev/null || true
+  wine_session_end
 }
 trap finish EXIT
 

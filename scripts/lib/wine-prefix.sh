@@ -1,5 +1,24 @@
-# Throw-away Wine prefixes and a display for running the Windows build's tests.
-# Source this file from bash; it defines functions and changes nothing by itself.
+# shellcheck shell=bash
+# Wine sessions for the scripts that run the Windows build: a display, a
+# prefix and its server. Source this file from bash; it defines functions
+# and changes nothing by itself.
+#
+#   wine_session_start [--private-display] [--prefix=DIR]
+#       What a script needs before it runs a Windows program: checks that
+#       32-bit programs start (wine_i386_ready), readies a display
+#       (wine_display_start; with --private-display a new Xvfb whatever
+#       $DISPLAY is, where no one else types) and a prefix whose persistent
+#       server and desktop run, and exports DISPLAY, WINEPREFIX, WINEDEBUG
+#       and WINEDLLOVERRIDES. The prefix is a new throw-away one
+#       (wine_prefix_create; WINE_PREFIX_ARCH applies), or with --prefix the
+#       one in DIR: made there the first time, later used as it is; when its
+#       server already runs (another script's session), nothing is started.
+#       Set `trap wine_session_end EXIT` first.
+#   wine_session_end
+#       Ends what wine_session_start started: the server it started, the
+#       throw-away prefix (removed; a --prefix=DIR stays) and the Xvfb.
+#
+# The parts, for a script that needs only some of them:
 #
 #   wine_i386_ready
 #       Makes sure 32-bit Linux programs (Wine's loader is one) can start.
@@ -25,8 +44,9 @@
 #       tools are then native and only our 32-bit programs are emulated.
 #       WINE_PREFIX_ARCH=win32|win64 overrides the choice.
 #   wine_prefix_clone SRC DIR [DPI]
-#       Copies the prefix SRC (made by wine_prefix_create) to DIR, sets its
-#       LogPixels to DPI if given, and starts DIR's persistent wineserver;
+#       Copies the prefix SRC (made by wine_prefix_create) to DIR, applies
+#       the same settings with DPI's LogPixels if given, and starts DIR's
+#       persistent wineserver;
 #       much faster than a new prefix. Exports nothing: pass
 #       WINEPREFIX=DIR to the programs that should use it.
 #   wine_prefix_set_browser COMMAND
@@ -37,9 +57,9 @@
 #       Ends the prefix's wineserver and removes DIR (default $WINEPREFIX).
 #
 # Typical use before ctest:
-#   source scripts/wine-prefix.sh
-#   wine_i386_ready && wine_display_start && wine_prefix_create
-#   trap 'wine_prefix_destroy; wine_display_stop' EXIT
+#   source scripts/lib/wine-prefix.sh
+#   trap wine_session_end EXIT
+#   wine_session_start
 #   ctest ...
 
 _wine_prefix_log() { printf 'wine-prefix: %s\n' "$*" >&2; }
@@ -75,8 +95,7 @@ wine_display_start() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     WINE_XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
       if _wine_display_answers ":$n"; then
         export DISPLAY=":$n" WINE_XVFB_PID
         return 0
@@ -91,10 +110,12 @@ wine_display_start() {
   return 1
 }
 
+# The stopping functions run in EXIT traps, where a failing command would
+# end the trap and set the script's exit status under set -e: they never fail.
 wine_display_stop() {
   if [ -n "${WINE_XVFB_PID:-}" ]; then
-    kill "$WINE_XVFB_PID" 2>/dev/null
-    wait "$WINE_XVFB_PID" 2>/dev/null
+    kill "$WINE_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_XVFB_PID" 2>/dev/null || true
     unset WINE_XVFB_PID
   fi
 }
@@ -129,19 +150,64 @@ _wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
 }
 
-_wine_session_start() {
+# _wine_prefix_runs PATTERN: whether a process of $WINEPREFIX (not of another
+# prefix on this machine) runs whose command line matches PATTERN.
+_wine_prefix_runs() {
+  local p
+  for p in $(pgrep -f "$1"); do
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+
+# The prefix's persistent server, its services and its desktop.
+_wine_prefix_start() {
   _wine_server_start || return 1
+  _wine_desktop_start
+}
+
+# The services and the desktop of a prefix whose server runs.
+_wine_desktop_start() {
   _wine_tool wineboot </dev/null >/dev/null 2>&1
   (_wine_tool explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
-  local i p
-  for i in $(seq 1 3000); do  # up to 5 minutes under emulation
-    for p in $(pgrep -f 'explorer\.exe /desktop'); do
-      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
-    done
+  for _ in $(seq 1 3000); do  # up to 5 minutes under emulation
+    _wine_prefix_runs 'explorer\.exe /desktop' && return 0
     sleep 0.1
   done
   _wine_prefix_log "the desktop process did not start in $WINEPREFIX"
   return 1
+}
+
+# _wine_prefix_export DIR [ARCH]: exports what Wine needs to use the prefix
+# in DIR, with no Mono or Gecko prompts. ARCH is the architecture of a
+# prefix about to be made; a made one keeps its own.
+_wine_prefix_export() {
+  export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ -n "${2:-}" ]; then export WINEARCH="$2"; else unset WINEARCH; fi
+}
+
+# _wine_reg_set KEY NAME TYPE DATA: one registry value of $WINEPREFIX.
+_wine_reg_set() {
+  _wine_tool reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1
+}
+
+# The settings of every prefix made here, new or copied, applied while the
+# prefix's persistent server runs; then the server and the desktop start
+# again, since they read settings and fonts only when they start. With DPI,
+# the LogPixels value.
+_wine_prefix_apply_settings() {
+  local dpi=$1
+  # No window manager runs under Xvfb.
+  _wine_reg_set 'HKCU\Software\Wine\X11 Driver' Managed REG_SZ N || return 1
+  # Wine's default scheme paints tooltips white like windows; the classic
+  # pale yellow lets a test tell the two apart.
+  _wine_reg_set 'HKCU\Control Panel\Colors' InfoWindow REG_SZ '255 255 225' || return 1
+  if [ -n "$dpi" ]; then
+    _wine_reg_set 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi" || return 1
+  fi
+  wineserver -k
+  wineserver -w
+  _wine_prefix_start
 }
 
 wine_prefix_create() {
@@ -151,7 +217,7 @@ wine_prefix_create() {
   else
     mkdir -p "$dir" || return 1
   fi
-  export WINEPREFIX="$dir" WINEARCH="$(_wine_prefix_arch)" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  _wine_prefix_export "$dir" "$(_wine_prefix_arch)"
   # One persistent server: every later wine start reuses it instead of
   # starting and stopping its own (about 0.8 s each otherwise).
   _wine_server_start || return 1
@@ -164,28 +230,24 @@ wine_prefix_create() {
   fi || _wine_prefix_log "wineboot reported a failure in $dir"
   # Under emulation the prefix update outlasts wineboot's own wait and goes
   # on in wineboot --init and its helpers; wait until none of them runs.
-  local i
-  for i in $(seq 1 1800); do  # up to 30 minutes
-    pgrep -f 'wineboot.exe|rundll32.exe setupapi|winemenubuilder' >/dev/null ||
+  for _ in $(seq 1 1800); do  # up to 30 minutes
+    _wine_prefix_runs 'wineboot.exe|rundll32.exe setupapi|winemenubuilder' ||
       { [ -d "$dir/drive_c/windows/Fonts" ] && break; }
     sleep 1
   done
-  [ -f "$dir/system.reg" ] && [ -e "$dir/drive_c/windows/system32/kernel32.dll" ] ||
-    { _wine_prefix_log "wineboot failed in $dir"; return 1; }
+  # The persistent server writes the registry to system.reg when it ends,
+  # else only now and then: end it before judging the prefix.
+  wineserver -k
+  wineserver -w
+  if ! [ -f "$dir/system.reg" ] || ! [ -e "$dir/drive_c/windows/system32/kernel32.dll" ]; then
+    _wine_prefix_log "wineboot failed in $dir"
+    return 1
+  fi
   # Wine does not load /usr/share/wine/fonts by itself: without these,
   # "Tahoma" falls back to another face and title bars lack Marlett.
   cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" || return 1
-  _wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
-  # Wine's default scheme paints tooltips white like windows; the classic
-  # pale yellow lets a test tell the two apart.
-  _wine_tool reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f >/dev/null 2>&1 || return 1
-  if [ -n "$dpi" ]; then
-    _wine_tool reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || return 1
-  fi
-  # Settings and fonts are read when the server and the desktop start.
-  wineserver -k
-  wineserver -w
-  _wine_session_start
+  _wine_server_start || return 1
+  _wine_prefix_apply_settings "$dpi"
 }
 
 wine_prefix_clone() {
@@ -197,28 +259,64 @@ wine_prefix_clone() {
   cp -a "$src" "$dir" || return 1
   rm -f "$dir"/.update-timestamp.lock
   (
-    # The copy keeps the source's architecture.
-    unset WINEARCH
-    export WINEPREFIX="$dir" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    _wine_prefix_export "$dir"
     _wine_server_start || exit 1
-    if [ -n "$dpi" ]; then
-      _wine_tool reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
-    fi
-    wineserver -k
-    wineserver -w
-    _wine_session_start
+    _wine_prefix_apply_settings "$dpi"
   )
 }
 
 wine_prefix_set_browser() {
   [ -n "${WINEPREFIX:-}" ] || { _wine_prefix_log "WINEPREFIX is not set"; return 1; }
-  _wine_tool reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  _wine_reg_set 'HKCU\Software\Wine\WineBrowser' Browsers REG_SZ "$1"
 }
 
 wine_prefix_destroy() {
   local dir="${1:-${WINEPREFIX:-}}"
   [ -n "$dir" ] && [ -d "$dir" ] || return 0
-  WINEPREFIX="$dir" wineserver -k 2>/dev/null
-  WINEPREFIX="$dir" wineserver -w 2>/dev/null
-  rm -rf "$dir"
+  WINEPREFIX="$dir" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$dir" wineserver -w 2>/dev/null || true
+  rm -rf "$dir" || true
+}
+
+wine_session_start() {
+  local private_display=false dir="" option
+  for option; do
+    case $option in
+      --private-display) private_display=true ;;
+      --prefix=?*) dir=${option#--prefix=} ;;
+      *) _wine_prefix_log "wine_session_start: unknown option $option"; return 2 ;;
+    esac
+  done
+  wine_i386_ready || return 1
+  if $private_display; then unset DISPLAY; fi
+  wine_display_start || return 1
+  # What wine_session_end must undo is noted before it is made, so that a
+  # start that fails halfway leaves no server running.
+  if [ -z "$dir" ]; then
+    WINE_SESSION_THROWAWAY=$(mktemp -d /tmp/wine-prefix.XXXXXX) || return 1
+    wine_prefix_create "$WINE_SESSION_THROWAWAY" || return 1
+  elif [ ! -f "$dir/system.reg" ]; then
+    WINE_SESSION_SERVER=$dir
+    wine_prefix_create "$dir" || return 1
+  else
+    _wine_prefix_export "$dir"
+    local status=0
+    _wine_server_start || status=$?
+    case $status in
+      0) WINE_SESSION_SERVER=$WINEPREFIX; _wine_desktop_start || return 1 ;;
+      2) ;;  # the server already runs: the prefix is in another session's use
+      *) _wine_prefix_log "the server of $dir did not start"; return 1 ;;
+    esac
+  fi
+}
+
+wine_session_end() {
+  if [ -n "${WINE_SESSION_THROWAWAY:-}" ]; then
+    wine_prefix_destroy "$WINE_SESSION_THROWAWAY"
+  elif [ -n "${WINE_SESSION_SERVER:-}" ]; then
+    WINEPREFIX="$WINE_SESSION_SERVER" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$WINE_SESSION_SERVER" wineserver -w 2>/dev/null || true
+  fi
+  unset WINE_SESSION_THROWAWAY WINE_SESSION_SERVER
+  wine_display_stop
 }
