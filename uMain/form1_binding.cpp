@@ -1,5 +1,4 @@
-#include "uMain/form1_binding.h"
-
+// The binding of TForm1 (declared in uMain/uMain.h) by the names table.
 #include <iterator>
 #include <string_view>
 #include <tuple>

@@ -7,7 +7,6 @@
 #include "numtext/core/decimal_reader.h"
 #include "uMain/core/form1_names.h"
 #include "uMain/core/press.h"
-#include "uMain/form1_binding.h"
 #include "uMain/maker_address.h"
 #include "weblink/web_link.h"
 

@@ -43,3 +43,10 @@ public:
 
 // The one instance, set by start-up.
 extern TForm1* Form1;
+
+// TForm1's side of the window's names (uMain/core/form1_names.h), in
+// uMain/form1_binding.cpp: each field and handler of the class beside the
+// name by which TFORM1 knows it; what Form::Build needs to make the controls
+// of `form` and bind its handlers. The handlers act on `form`, which must
+// outlive its controls.
+FormBinding Form1Binding(TForm1& form);
