@@ -169,8 +169,8 @@ TEST(FormDescription, ReadsQuotedAndBareTexts) {
         const char16_t* text;
         const char* textName;
     } cases[] = {
-        {"\"Relative Error\"", u"Relative Error", ""},
-        {"\"say \"\"hi\"\"\"", u"say \"hi\"", ""},  // "" inside quotes is one quote
+        {R"("Relative Error")", u"Relative Error", ""},
+        {R"("say ""hi""")", u"say \"hi\"", ""},  // "" inside quotes is one quote
         {"\"\"\"\"", u"\"", ""},
         {"\"\"", u"", ""},
         {"%", u"%", ""},
@@ -200,18 +200,17 @@ TEST(FormDescription, ReadsSystemAndFixedColours) {
         {"#000000", "#000000"}, {"#FFFFFF", "#FFFFFF"},
     };
     for (const auto& c : cases) {
-        const std::string colour = c.written;
-        const FormDescription form = ReadFormDescription("form T\nclient 10 10\ncolour " + colour + "\nfont F 8 " +
-                                                             colour + "\ncontrol A label\nbounds 0 0 1 1\ncolour " +
-                                                             colour + "\nfont F 8 " + colour + "\n",
-                                                         "TFORM1");
-        EXPECT_EQ(c.colour, Describe(form.colour)) << colour;
-        EXPECT_EQ(c.colour, Describe(form.font.colour)) << colour;
-        ASSERT_EQ(1u, form.controls.size()) << colour;
-        ASSERT_TRUE(form.controls[0].background.has_value()) << colour;
-        EXPECT_EQ(c.colour, Describe(*form.controls[0].background)) << colour;
-        ASSERT_TRUE(form.controls[0].font.has_value()) << colour;
-        EXPECT_EQ(c.colour, Describe(form.controls[0].font->colour)) << colour;
+        const std::string colours = std::string("colour ").append(c.written).append("\nfont F 8 ").append(c.written);
+        std::string text = "form T\nclient 10 10\n";
+        text.append(colours).append("\ncontrol A label\nbounds 0 0 1 1\n").append(colours).append("\n");
+        const FormDescription form = ReadFormDescription(text, "TFORM1");
+        EXPECT_EQ(c.colour, Describe(form.colour)) << c.written;
+        EXPECT_EQ(c.colour, Describe(form.font.colour)) << c.written;
+        ASSERT_EQ(1u, form.controls.size()) << c.written;
+        ASSERT_TRUE(form.controls[0].background.has_value()) << c.written;
+        EXPECT_EQ(c.colour, Describe(*form.controls[0].background)) << c.written;
+        ASSERT_TRUE(form.controls[0].font.has_value()) << c.written;
+        EXPECT_EQ(c.colour, Describe(form.controls[0].font->colour)) << c.written;
     }
 }
 
@@ -234,9 +233,10 @@ TEST(FormDescription, ReadsFontsWithTheirStyles) {
         {"F -0 window", u"F", 0, false, false},
     };
     for (const auto& c : cases) {
-        const std::string font = std::string("font ") + c.written + "\n";
-        const FormDescription form =
-            ReadFormDescription("form T\nclient 10 10\n" + font + "control A label\nbounds 0 0 1 1\n" + font, "TFORM1");
+        const std::string font = std::string("font ").append(c.written).append("\n");
+        std::string text = "form T\nclient 10 10\n";
+        text.append(font).append("control A label\nbounds 0 0 1 1\n").append(font);
+        const FormDescription form = ReadFormDescription(text, "TFORM1");
         ASSERT_EQ(1u, form.controls.size()) << c.written;
         ASSERT_TRUE(form.controls[0].font.has_value()) << c.written;
         for (const FontDescription& f : {form.font, *form.controls[0].font}) {
@@ -368,7 +368,7 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
         {WithControl + "tab -1\n", "Error reading TFORM1 at line 6: a tab order must not be negative"},
 
         // Words with a fixed choice.
-        {Form + "position center\n", "Error reading TFORM1 at line 4: \"position\" is \"centre\" or \"default\""},
+        {Form + "position center\n", R"(Error reading TFORM1 at line 4: "position" is "centre" or "default")"},
         {WithControl + "cursor arrow\n", "Error reading TFORM1 at line 6: the only cursor is \"hand\""},
         {Form + "font F 8 window italic\n", "Error reading TFORM1 at line 4: \"italic\" is not a font style"},
         {Form + "font F 8 window Bold\n", "Error reading TFORM1 at line 4: \"Bold\" is not a font style"},
@@ -445,8 +445,8 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
 
         // A control without bounds: reported at its own line.
         {Form + "control A label\ntext x\n\ncontrol B label\nbounds 0 0 1 1\n",
-         "Error reading TFORM1 at line 4: control \"A\" has no \"bounds\""},
-        {WithControl + "control B edit\ntab 0\n", "Error reading TFORM1 at line 6: control \"B\" has no \"bounds\""},
+         R"(Error reading TFORM1 at line 4: control "A" has no "bounds")"},
+        {WithControl + "control B edit\ntab 0\n", R"(Error reading TFORM1 at line 6: control "B" has no "bounds")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -12,7 +12,7 @@ constexpr Colour Blue{false, SystemColour::WindowText, 0x00, 0x00, 0xFF};
 constexpr Colour WindowText{true, SystemColour::WindowText};
 constexpr Colour InfoBackground{true, SystemColour::InfoBackground};
 
-ControlDescription Control(std::string kind, std::string cursor = "", std::string event = "") {
+ControlDescription Control(std::string kind, std::string cursor = "", const std::string& event = "") {
     ControlDescription control;
     control.kind = std::move(kind);
     control.cursor = std::move(cursor);

@@ -20,7 +20,7 @@ namespace {
 
 std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
 
-__extension__ typedef unsigned __int128 Wide;
+__extension__ using Wide = unsigned __int128;
 
 // `count` digits from the raw output of the generator, the first not 0.
 std::string RandomDigits(std::mt19937_64& random, std::size_t count) {

@@ -96,6 +96,7 @@ FormBinding Form1Binding(TForm1& form) {
         } else {
             binding.KeyPressHandler(
                 bound.entry->name,
+                // cppcheck-suppress constParameter ; the key press handler's signature: it may change the key
                 [&form, handler = bound.keyPress](Control& sender, char16_t& key) { (form.*handler)(sender, key); });
         }
     }

@@ -164,7 +164,7 @@ inline bool Scale(std::uint64_t v, int k, std::uint64_t& significand, int& expon
     const std::uint64_t p1 = low.high + high.low;
     const std::uint64_t p2 = high.high + (p1 < low.high ? 1 : 0);
     // The product's highest bit is 191 or 190: shift by one in the latter case.
-    const unsigned top = static_cast<unsigned>(p2 >> 63);
+    const auto top = static_cast<unsigned>(p2 >> 63);
     const std::uint64_t below = top ? p1 : p1 << 1;  // the bits after the 64 kept
     std::uint64_t s = top ? p2 : (p2 << 1) | (p1 >> 63);
     if (!exact && (below & 0x7FFFFFFFFFFFFFFFull) == 0x7FFFFFFFFFFFFFFFull) return false;

@@ -108,7 +108,7 @@ protected:
     }
 
     Heard HearControl(int id) {
-        const Heard heard = HearWindow(app_->Control(id));
+        Heard heard = HearWindow(app_->Control(id));
         EXPECT_TRUE(SUCCEEDED(heard.found)) << "AccessibleObjectFromWindow: " << std::hex << heard.found;
         return heard;
     }

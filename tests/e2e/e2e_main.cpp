@@ -50,7 +50,7 @@ RecordingBrowser::RecordingBrowser(const std::string& record) : record_(UnixPath
     if (script.empty()) return;
     const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + record + "\"");
     set_ = RegSetKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers", REG_SZ, command.c_str(),
-                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+                           static_cast<DWORD>(command.size() + 1) * DWORD{sizeof(wchar_t)}) == ERROR_SUCCESS;
 }
 
 RecordingBrowser::~RecordingBrowser() {

@@ -151,7 +151,8 @@ TEST(SystemFolderLoadTest, ADllOnlyBesideTheProgramIsNeitherFoundNorLoaded) {
     // After the program's first step, even a plain load by bare name skips
     // our folder.
     EXPECT_TRUE(RestrictDllSearchToSystemFolder()) << "Wine has SetDefaultDllDirectories";
-    EXPECT_EQ(LoadLibraryW(MarkerDll), nullptr);
+    const HMODULE byBareName = LoadLibraryW(MarkerDll);
+    EXPECT_EQ(byBareName, nullptr);
 
     EXPECT_EQ(GetModuleHandleW(MarkerDll), nullptr);
     EXPECT_EQ(LoadsOf(besideUs), "");

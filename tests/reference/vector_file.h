@@ -98,8 +98,8 @@ inline bool DecodeBits(std::string_view field, Extended& x) {
 using Reader = std::function<std::int32_t(const char16_t*, std::size_t, Extended&)>;
 
 inline std::string ReadOutcome(const Reader& read, std::u16string_view text) {
-    Extended value = -1;
     try {
+        Extended value = -1;
         const std::int32_t position = read(text.data(), text.size(), value);
         if (position == 0) return "value " + EncodeBits(value);
         return "stop " + std::to_string(position) + " " + EncodeBits(value);
