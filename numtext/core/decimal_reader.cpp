@@ -92,7 +92,8 @@ class ShortDigits {
 public:
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
         const std::size_t start = i;
-        const std::size_t end = length - i > MaxDigits - count_ ? i + (MaxDigits + 1 - count_) : length;
+        // A run is cut after MaxDigits + 1 digits, which the count then exceeds.
+        const std::size_t end = length - i > MaxDigits ? i + MaxDigits + 1 : length;
         i = ForEachDigit(text, i, end, [this](unsigned digit) { small_ = small_ * 10 + digit; });
         count_ += i - start;
         return i;
