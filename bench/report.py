@@ -88,7 +88,7 @@ def rows(times, counts):
     out.append(row("picture, result values", "value", "BM_Format_Ours", "values", "format-ours",
                    [("snprintf %.4Lf", "BM_Format_Snprintf", "format-snprintf"),
                     ("{fmt} {:.4f}", "BM_Format_Fmt", "format-fmt")]))
-    out.append(row("one press (2 parses, 4 ops, 2 formats)", "press", "BM_Press", "presses", "press"))
+    out.append(row("one press (2 reads, 3 ops, 2 result fields: read back, compare, picture)", "press", "BM_Press", "presses", "press"))
     out.append(row("checked Multiply, inexact product", "op", "BM_CheckedMultiply/inexact:1", "ops"))
     out.append(row("checked Multiply, exact product", "op", "BM_CheckedMultiply/inexact:0", "ops"))
     out.append(row("plain x87 multiply (unchecked)", "op", "BM_PlainMultiply", "ops"))
@@ -138,7 +138,7 @@ def targets(all_rows):
     fm, sn = ratio("picture, result values", "{fmt} {:.4f}"), ratio("picture, result values", "snprintf %.4Lf")
     out.append("- picture at least 2x {fmt} and 5x snprintf: %.2fx and %.2fx, %s"
                % (1 / fm, 1 / sn, verdict(1 / fm >= 2 and 1 / sn >= 5)))
-    press = by["one press (2 parses, 4 ops, 2 formats)"].ours
+    press = by["one press (2 reads, 3 ops, 2 result fields: read back, compare, picture)"].ours
     out.append("- one press under 150 ns: %.0f ns, %s" % (press, verdict(press < 150)))
     return "\n".join(out)
 
