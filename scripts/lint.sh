@@ -104,6 +104,12 @@ echo "== cppcheck"
 #    of fnstenv in asm, which cppcheck does not read.
 #  knownConditionTrueFalse, tests/power_tables_test.cpp: ++significand wraps to 0
 #    when all 64 bits are set; cppcheck does not follow the unsigned wrap.
+#  knownConditionTrueFalse, uMain/form1_binding.cpp: the compile-time check that
+#    the binding covers the names table is false only when the two drift apart.
+#  useStlAlgorithm, uMain/core/form1_names.h: each consteval lookup ends in a
+#    call that names the fault in the compiler's error; the loop keeps it there.
+#  useStlAlgorithm, tests/form1_names_test.cpp, tests/reference_agreement_test.cpp:
+#    loops of checks that name the entry or value that fails.
 # (--enable takes a list with commas.)
 # shellcheck disable=SC2054
 cppcheck_options=(
@@ -113,6 +119,10 @@ cppcheck_options=(
   --suppress=missingIncludeSystem
   --suppress="constVariable:*tests/fp_environment_test.cpp"
   --suppress="knownConditionTrueFalse:*tests/power_tables_test.cpp"
+  --suppress="knownConditionTrueFalse:*uMain/form1_binding.cpp"
+  --suppress="useStlAlgorithm:*uMain/core/form1_names.h"
+  --suppress="useStlAlgorithm:*tests/form1_names_test.cpp"
+  --suppress="useStlAlgorithm:*tests/reference_agreement_test.cpp"
 )
 cppcheck_files=()
 for f in "${sources[@]}"; do cppcheck_files+=(--file-filter="$root/$f"); done

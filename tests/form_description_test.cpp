@@ -171,10 +171,10 @@ TEST(FormDescription, ReadsQuotedAndBareTexts) {
     } cases[] = {
         {R"("Relative Error")", u"Relative Error", ""},
         {R"("say ""hi""")", u"say \"hi\"", ""},  // "" inside quotes is one quote
-        {"\"\"\"\"", u"\"", ""},
-        {"\"\"", u"", ""},
+        {R"("""")", u"\"", ""},
+        {R"("")", u"", ""},
         {"%", u"%", ""},
-        {"a\"b", u"a\"b", ""},  // a quote inside a bare value is a character
+        {R"(a"b)", u"a\"b", ""},  // a quote inside a bare value is a character
         {"\"a\tb  c\"", u"a\tb  c", ""},
         {"\"x\"\t", u"x", ""},  // a tab after the closing quote separates too
         {"ВЫЧИСЛИТЬ", u"\u0412\u042B\u0427\u0418\u0421\u041B\u0418\u0422\u042C", ""},

@@ -157,7 +157,6 @@ TEST(ReferenceAgreement, HalvesAndCarriesGiveTheStepsTexts) {
         const std::u16string wide(text.begin(), text.end());
         Extended value;
         ASSERT_EQ(0, reference::ParseDecimalText(wide.data(), wide.size(), value));
-        // cppcheck-suppress useStlAlgorithm ; an assertion a value, naming the one that fails
         for (const Extended v :
              {value, Negate(value), ExtendedFromBits(BitsOf(value).signExponent, BitsOf(value).significand + 1),
               ExtendedFromBits(BitsOf(value).signExponent, BitsOf(value).significand - 1)})

@@ -92,6 +92,7 @@ FormBinding Form1Binding(TForm1& form) {
     for (const HandlerBinding& bound : Handlers) {
         if (bound.notify) {
             binding.NotifyHandler(bound.entry->name,
+                                  // cppcheck-suppress constParameter ; the notify handler's signature
                                   [&form, handler = bound.notify](Control& sender) { (form.*handler)(sender); });
         } else {
             binding.KeyPressHandler(

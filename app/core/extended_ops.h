@@ -139,6 +139,7 @@ inline bool RoundsToNearestWithoutTraps() {
     // Bits that must be set (a 64-bit significand fills the precision field)
     // and a rounding field that must be zero.
     constexpr std::uint16_t Required = X87Precision64 | X87Inexact;
+    // cppcheck-suppress badBitmaskCheck ; X87RoundToNearest is zero, named for the reader
     return (LoadedControlWord & (X87RoundingField | Required)) == (X87RoundToNearest | Required);
 }
 
