@@ -106,6 +106,8 @@ echo "== cppcheck"
 #    when all 64 bits are set; cppcheck does not follow the unsigned wrap.
 #  knownConditionTrueFalse, uMain/form1_binding.cpp: the compile-time check that
 #    the binding covers the names table is false only when the two drift apart.
+#  unusedPrivateFunction, app/toolkit/description/form_description.cpp: the
+#    statements' handlers are called through the member pointers of a table.
 #  useStlAlgorithm, uMain/core/form1_names.h: each consteval lookup ends in a
 #    call that names the fault in the compiler's error; the loop keeps it there.
 #  useStlAlgorithm, tests/form1_names_test.cpp, tests/reference_agreement_test.cpp:
@@ -120,6 +122,7 @@ cppcheck_options=(
   --suppress="constVariable:*tests/fp_environment_test.cpp"
   --suppress="knownConditionTrueFalse:*tests/power_tables_test.cpp"
   --suppress="knownConditionTrueFalse:*uMain/form1_binding.cpp"
+  --suppress="unusedPrivateFunction:*app/toolkit/description/form_description.cpp"
   --suppress="useStlAlgorithm:*uMain/core/form1_names.h"
   --suppress="useStlAlgorithm:*tests/form1_names_test.cpp"
   --suppress="useStlAlgorithm:*tests/reference_agreement_test.cpp"
