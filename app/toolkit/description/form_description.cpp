@@ -32,27 +32,27 @@ private:
         std::string_view keyword;
         Scope scope;
         int values;  // checked before the handler runs; -1: the handler checks them
-        void (Reader::*handle)(const std::vector<Token>& tokens, bool inForm);
+        void (Reader::*handle)(const std::vector<Token>& tokens);
     };
     static const StatementRule Statements[];
 
     void Statement(const std::vector<Token>& tokens);
     // One per statement (the table Statements); the count of values is
     // checked, and a control's statement has its control.
-    void Caption(const std::vector<Token>& tokens, bool inForm);
-    void Client(const std::vector<Token>& tokens, bool inForm);
-    void Icon(const std::vector<Token>& tokens, bool inForm);
-    void Position(const std::vector<Token>& tokens, bool inForm);
-    void ColourIs(const std::vector<Token>& tokens, bool inForm);
-    void Font(const std::vector<Token>& tokens, bool inForm);
-    void Control(const std::vector<Token>& tokens, bool inForm);
-    void BoundsAre(const std::vector<Token>& tokens, bool inForm);
-    void Text(const std::vector<Token>& tokens, bool inForm);
-    void Tab(const std::vector<Token>& tokens, bool inForm);
-    void ReadOnly(const std::vector<Token>& tokens, bool inForm);
-    void Picture(const std::vector<Token>& tokens, bool inForm);
-    void Cursor(const std::vector<Token>& tokens, bool inForm);
-    void On(const std::vector<Token>& tokens, bool inForm);
+    void Caption(const std::vector<Token>& tokens);
+    void Client(const std::vector<Token>& tokens);
+    void Icon(const std::vector<Token>& tokens);
+    void Position(const std::vector<Token>& tokens);
+    void ColourIs(const std::vector<Token>& tokens);
+    void Font(const std::vector<Token>& tokens);
+    void Control(const std::vector<Token>& tokens);
+    void BoundsAre(const std::vector<Token>& tokens);
+    void Text(const std::vector<Token>& tokens);
+    void Tab(const std::vector<Token>& tokens);
+    void ReadOnly(const std::vector<Token>& tokens);
+    void Picture(const std::vector<Token>& tokens);
+    void Cursor(const std::vector<Token>& tokens);
+    void On(const std::vector<Token>& tokens);
     void ExpectCount(const std::vector<Token>& tokens, std::size_t count) const;
     int Integer(const Token& token) const;
     std::u16string Utf16(std::string_view text) const;
@@ -211,24 +211,24 @@ void Reader::Statement(const std::vector<Token>& tokens) {
         if (rule.keyword != keyword || (rule.scope == Scope::Form && !inForm)) continue;
         if (rule.values >= 0) ExpectCount(tokens, static_cast<std::size_t>(rule.values) + 1);
         if (rule.scope == Scope::Control && inForm) FailQuoted(keyword, "belongs to a control");
-        (this->*rule.handle)(tokens, inForm);
+        (this->*rule.handle)(tokens);
         return;
     }
     FailQuoted(keyword, inForm ? "is not a statement of the form" : "is not a statement of a control");
 }
 
-void Reader::Caption(const std::vector<Token>& tokens, bool) { form_.caption = Utf16(tokens[1].text); }
+void Reader::Caption(const std::vector<Token>& tokens) { form_.caption = Utf16(tokens[1].text); }
 
-void Reader::Client(const std::vector<Token>& tokens, bool) {
+void Reader::Client(const std::vector<Token>& tokens) {
     form_.clientWidth = Integer(tokens[1]);
     form_.clientHeight = Integer(tokens[2]);
     if (form_.clientWidth <= 0 || form_.clientHeight <= 0) Fail("the client area must not be empty");
     haveClient_ = true;
 }
 
-void Reader::Icon(const std::vector<Token>& tokens, bool) { form_.icon = std::string(tokens[1].text); }
+void Reader::Icon(const std::vector<Token>& tokens) { form_.icon = std::string(tokens[1].text); }
 
-void Reader::Position(const std::vector<Token>& tokens, bool) {
+void Reader::Position(const std::vector<Token>& tokens) {
     if (tokens[1].text == "centre") {
         form_.centreOnScreen = true;
     } else if (tokens[1].text == "default") {
@@ -238,16 +238,16 @@ void Reader::Position(const std::vector<Token>& tokens, bool) {
     }
 }
 
-void Reader::ColourIs(const std::vector<Token>& tokens, bool inForm) {
-    if (inForm) {
+void Reader::ColourIs(const std::vector<Token>& tokens) {
+    if (form_.controls.empty()) {
         form_.colour = ColourOf(tokens[1]);
     } else {
         form_.controls.back().background = ColourOf(tokens[1]);
     }
 }
 
-void Reader::Font(const std::vector<Token>& tokens, bool inForm) {
-    if (inForm) {
+void Reader::Font(const std::vector<Token>& tokens) {
+    if (form_.controls.empty()) {
         form_.font = FontOf(tokens);
         haveFont_ = true;
     } else {
@@ -255,7 +255,7 @@ void Reader::Font(const std::vector<Token>& tokens, bool inForm) {
     }
 }
 
-void Reader::Control(const std::vector<Token>& tokens, bool) {
+void Reader::Control(const std::vector<Token>& tokens) {
     for (const ControlDescription& other : form_.controls)
         if (other.name == tokens[1].text) Fail("a second control \"" + other.name + "\"");
     ControlDescription control;
@@ -266,14 +266,14 @@ void Reader::Control(const std::vector<Token>& tokens, bool) {
     haveBounds_.push_back(false);
 }
 
-void Reader::BoundsAre(const std::vector<Token>& tokens, bool) {
+void Reader::BoundsAre(const std::vector<Token>& tokens) {
     Bounds& b = form_.controls.back().bounds;
     b = {Integer(tokens[1]), Integer(tokens[2]), Integer(tokens[3]), Integer(tokens[4])};
     if (b.width < 0 || b.height < 0) Fail("a size must not be negative");
     haveBounds_.back() = true;
 }
 
-void Reader::Text(const std::vector<Token>& tokens, bool) {
+void Reader::Text(const std::vector<Token>& tokens) {
     ControlDescription& control = form_.controls.back();
     if (!tokens[1].quoted && tokens[1].text.starts_with('$')) {
         control.textName = std::string(tokens[1].text.substr(1));
@@ -282,22 +282,22 @@ void Reader::Text(const std::vector<Token>& tokens, bool) {
     }
 }
 
-void Reader::Tab(const std::vector<Token>& tokens, bool) {
+void Reader::Tab(const std::vector<Token>& tokens) {
     const int order = Integer(tokens[1]);
     if (order < 0) Fail("a tab order must not be negative");
     form_.controls.back().tabOrder = order;
 }
 
-void Reader::ReadOnly(const std::vector<Token>&, bool) { form_.controls.back().readOnly = true; }
+void Reader::ReadOnly(const std::vector<Token>&) { form_.controls.back().readOnly = true; }
 
-void Reader::Picture(const std::vector<Token>& tokens, bool) { form_.controls.back().picture = Utf16(tokens[1].text); }
+void Reader::Picture(const std::vector<Token>& tokens) { form_.controls.back().picture = Utf16(tokens[1].text); }
 
-void Reader::Cursor(const std::vector<Token>& tokens, bool) {
+void Reader::Cursor(const std::vector<Token>& tokens) {
     if (tokens[1].text != "hand") Fail("the only cursor is \"hand\"");
     form_.controls.back().cursor = std::string(tokens[1].text);
 }
 
-void Reader::On(const std::vector<Token>& tokens, bool) {
+void Reader::On(const std::vector<Token>& tokens) {
     form_.controls.back().events.push_back({std::string(tokens[1].text), std::string(tokens[2].text), line_});
 }
 
