@@ -105,15 +105,9 @@ TEST_F(BoxesTest, AKeyPostedWhileABoxIsOpenArrivesOnceAfterIt) {
     std::unique_ptr<AsyncSend> pending;
     ASSERT_FALSE(app_->Type(IDC_EDREAL, L"x", &pending)) << "no box for the letter x";
     ASSERT_TRUE(app_->WaitForBox());
-    app_->PostKey(app_->Control(IDC_EDGOT), '7');
-    // Twice: the second covers the character that taking the key-down made.
-    ASSERT_TRUE(app_->TakePosted() && app_->TakePosted());
-    ASSERT_EQ(app_->Boxes().size(), 1u) << "the box is still open";
-    EXPECT_EQ(app_->Text(IDC_EDGOT), L"") << "the key waits for the box";
-    const auto boxes = app_->SettlePosted();  // closes the box
-    ASSERT_TRUE(boxes);
-    ASSERT_EQ(boxes->size(), 1u);
-    EXPECT_EQ(boxes->front().text, BadText);
+    std::vector<OpenBox> closed;
+    ASSERT_NO_FATAL_FAILURE(PostKeyHeldByTheBox(*app_, "the box", closed));
+    EXPECT_EQ(closed.front().text, BadText);
     ASSERT_TRUE(pending->Wait());
     EXPECT_EQ(app_->Text(IDC_EDGOT), L"7") << Show(app_->Text(IDC_EDGOT));
     EXPECT_EQ(app_->Text(IDC_EDREAL), L"x");

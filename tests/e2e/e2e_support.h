@@ -57,6 +57,22 @@ inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
     return ::testing::AssertionFailure() << "unexpected box " << Show(b->caption) << ": " << Show(b->text);
 }
 
+// With one box (`what`) open over the calculator: a key posted to edGot
+// waits for it, then the box is closed the way SettlePosted closes it.
+// `closed` gets the boxes that took (one); the key's arrival is the caller's
+// to check, once the input that opened the box has returned.
+inline void PostKeyHeldByTheBox(const App& app, const std::string& what, std::vector<OpenBox>& closed) {
+    app.PostKey(app.Control(IDC_EDGOT), '7');
+    // Twice: the second covers the character that taking the key-down made.
+    ASSERT_TRUE(app.TakePosted() && app.TakePosted());
+    ASSERT_EQ(app.Boxes().size(), 1u) << what << " is still open";
+    EXPECT_EQ(app.Text(IDC_EDGOT), L"") << "the key waits for " << what;
+    const auto boxes = app.SettlePosted();  // closes the box
+    ASSERT_TRUE(boxes);
+    ASSERT_EQ(boxes->size(), 1u);
+    closed = *boxes;
+}
+
 // Whether the window stands centred in `area`: left = area's left + (area's
 // width - window's width) / 2, and so the top, each half truncated toward
 // zero as the program computes it.

@@ -147,15 +147,9 @@ TEST_F(OwnDialogTest, AKeyPostedWhileItIsOpenArrivesOnceAfterIt) {
     auto pending = TypeRejected(IDC_EDREAL);
     ASSERT_TRUE(pending);
     ASSERT_TRUE(app_->WaitForBox(BoxKind::OwnDialog)) << "no dialog of the program's own";
-    app_->PostKey(app_->Control(IDC_EDGOT), '7');
-    // Twice: the second covers the character that taking the key-down made.
-    ASSERT_TRUE(app_->TakePosted() && app_->TakePosted());
-    ASSERT_EQ(app_->Boxes().size(), 1u) << "the dialog is still open";
-    EXPECT_EQ(app_->Text(IDC_EDGOT), L"") << "the key waits for the dialog";
-    const auto boxes = app_->SettlePosted();  // closes the dialog
-    ASSERT_TRUE(boxes);
-    ASSERT_EQ(boxes->size(), 1u);
-    EXPECT_EQ(boxes->front().kind, BoxKind::OwnDialog) << ToString(boxes->front().kind);
+    std::vector<OpenBox> closed;
+    ASSERT_NO_FATAL_FAILURE(PostKeyHeldByTheBox(*app_, "the dialog", closed));
+    EXPECT_EQ(closed.front().kind, BoxKind::OwnDialog) << ToString(closed.front().kind);
     ASSERT_TRUE(pending->Wait());
     EXPECT_EQ(app_->Text(IDC_EDGOT), L"7") << Show(app_->Text(IDC_EDGOT));
 }
