@@ -4,6 +4,7 @@
 
 #include "app/core/extended_ops.h"
 #include "numtext/core/decimal_scaling.h"
+#include "numtext/core/lane_reader.h"
 
 namespace {
 
@@ -299,27 +300,50 @@ std::int32_t ParseDecimalTextBySteps(const char16_t* text, std::size_t length, E
     return ScaleAndSign(reading, digits, value);
 }
 
+namespace {
+
+// Digits below 2^64 scaled and signed, as the steps give them: one rounding
+// by the unit itself on exact operands, else in integers
+// (decimal_scaling.h), else the checked steps.
+std::int32_t RoundDigits(bool negative, std::int64_t scale, std::uint64_t digits, Extended& value) {
+    const std::uint16_t sign = negative ? 0x8000 : 0;
+    if (digits == 0) {
+        StoreBits(value, sign, 0);
+        return 0;
+    }
+    if (digits < (std::uint64_t{1} << 63) && scale >= -ExactDoublePowers && scale <= ExactDoublePowers) {
+        const auto v = static_cast<std::int64_t>(digits);
+        value = ScaleByExactPower(negative ? -v : v, static_cast<int>(scale));
+        return 0;
+    }
+    std::uint64_t significand;
+    int power;
+    if (scale >= -exact_scaling::Limit && scale <= exact_scaling::Limit &&
+        exact_scaling::Scale(digits, static_cast<int>(scale), significand, power)) {
+        StoreBits(value, static_cast<std::uint16_t>(sign | (ExtendedExponentBias + 63 + power)), significand);
+        return 0;
+    }
+    value = ScaleByPowerOfTen(ExtendedFromUint64(digits), static_cast<std::int32_t>(scale));
+    if (negative) value = Negate(value);
+    return 0;
+}
+
+}  // namespace
+
 std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended& value) {
-    StoreBits(value, 0, 0);  // +0, by integer stores: the fast path never touches the unit
+    StoreBits(value, 0, 0);  // +0, by integer stores
     if (!RoundsToNearestWithoutTraps()) return ParseDecimalTextBySteps(text, length, value);
 
+    if (text != nullptr && length >= lane_reader::MinUnits && length <= lane_reader::MaxUnits) {
+        const lane_reader::LaneReading lanes = lane_reader::ReadInLanes(text, length);
+        if (lanes.taken) return RoundDigits(lanes.negative, lanes.scale, lanes.digits, value);
+    }
     ShortDigits digits;
     const Reading reading = ReadText(text, length, digits);
     if (reading.stop == ReadAgain) return ParseLongText(text, length, value);
-
-    // One rounding, as the steps round it, done in integers (decimal_scaling.h).
-    if (reading.stop == 0 && reading.scale >= -exact_scaling::Limit && reading.scale <= exact_scaling::Limit) {
-        const std::uint16_t sign = reading.negative ? 0x8000 : 0;
-        if (digits.Small() == 0) {
-            StoreBits(value, sign, 0);
-            return 0;
-        }
-        std::uint64_t significand;
-        int power;
-        if (exact_scaling::Scale(digits.Small(), static_cast<int>(reading.scale), significand, power)) {
-            StoreBits(value, static_cast<std::uint16_t>(sign | (ExtendedExponentBias + 63 + power)), significand);
-            return 0;
-        }
+    if (reading.stop != 0) {
+        value = digits.Value();
+        return reading.stop;
     }
-    return ScaleAndSign(reading, digits, value);
+    return RoundDigits(reading.negative, reading.scale, digits.Small(), value);
 }

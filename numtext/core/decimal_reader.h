@@ -28,10 +28,12 @@
 // Scales of 5120 and more give infinity (zero digits give zero) without a
 // fault; scales of -5120 and less give zero.
 //
-// One pass, each code unit looked at once; no allocation, no locale, no state.
-// Under the calculator's word the steps are done in integers wherever that
-// gives the same bits (decimal_scaling.h): a digit costs a few instructions
-// at any length, and the unit is used only near overflow.
+// No allocation, no locale, no state. Under the calculator's word the steps
+// are shortened wherever that gives the same bits: a text of up to sixteen
+// units of the common shape is read in lanes (lane_reader.h); up to nineteen
+// digits are one integer, rounded once by the unit's own instruction on
+// exact operands or in integers (decimal_scaling.h); longer runs cost a few
+// instructions a digit, the checked steps only near overflow.
 // The text ends at `length` or at the first code unit 0; a null text is empty.
 #pragma once
 
