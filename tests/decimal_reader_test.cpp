@@ -60,6 +60,11 @@ TEST(ParseDecimalText, AcceptsNumbersWithExactValues) {
         {u"1e999999999999", 0, PositiveInfinity()},
         {u"1e-999999999999", 0, 0.0L},
         {u"1e99999999999999999999999999999999", 0, PositiveInfinity()},
+        {u"1e9999999999999999999", 0, PositiveInfinity()},  // 21 units: past 2^63 as an integer
+        {u"-1e-9999999999999999999", 0, -0.0L},
+        // Nineteen digits whose first sixteen times 10^8 come within 10^5 of
+        // 2^64: the next three digits carry into the upper 64 bits.
+        {u"963510336457997300.1", 0, 963510336457997300.1L},
     };
     for (const ReadCase& c : cases) {
         Extended value = -1;

@@ -29,7 +29,7 @@
 // fault; scales of -5120 and less give zero.
 //
 // No allocation, no locale, no state. Under the calculator's word the steps
-// are shortened wherever that gives the same bits: a text of up to sixteen
+// are shortened wherever that gives the same bits: a text of up to 24
 // units of the common shape is read in lanes (lane_reader.h); up to nineteen
 // digits are one integer, rounded once by the unit's own instruction on
 // exact operands or in integers (decimal_scaling.h); longer runs cost a few

@@ -1,17 +1,19 @@
-// The common field text read in lanes: up to sixteen code units at once, with
-// no branch on where its runs of digits end (such branches follow the text,
+// The common field text read in lanes: up to 24 code units at once, with no
+// branch on where its runs of digits end (such branches follow the text,
 // which no predictor learns).
 //
-// ReadInLanes takes a text of 4 to 16 code units that is, as a whole,
+// ReadInLanes<2> takes a text of 4 to 16 code units, ReadInLanes<3> one of up
+// to 24, that is, as a whole,
 //
 //   [sign] digits [. digits] [(E|e) [sign] digits]
 //
-// (either run of digits before the exponent may be empty) and gives its
-// sign, its digits as one integer and its scale (exponent - fraction digits,
-// within the reader's limits): exactly what the reader's grammar
-// (decimal_reader.cpp) makes of such a text. Any other text (spaces, a
-// second point, an exponent without digits, anything after the number) it
-// leaves to the grammar: `taken` is false.
+// (either run of digits before the exponent may be empty; at most nineteen
+// digits in all and fifteen in the exponent) and gives its sign, its digits
+// as one integer and its scale (exponent - fraction digits, within the
+// reader's limits): exactly what the reader's grammar (decimal_reader.cpp)
+// makes of such a text. Any other text (spaces, a second point, an exponent
+// without digits, anything after the number, more digits) it leaves to the
+// grammar: `taken` is false.
 //
 //   u"-12.50"   -> taken, negative, digits 1250, scale -2
 //   u"6.02E23"  -> taken, digits 602, scale 21
@@ -20,12 +22,12 @@
 //   u"1.5e"     -> not taken (the grammar stops at the end)
 //   u"  42"     -> not taken
 //
-// How: the sixteen units (zeros past the end) in two vectors of eight 16-bit
+// How: the units (zeros past the end) in two or three vectors of eight 16-bit
 // lanes (SSE2, which the program requires of the processor); one bit per
 // lane says digit, another point; the runs' lengths are counts of trailing
 // bits. The digits' lanes, with the point's lane taken out, are multiplied
-// into their number by pairs, fours and eights; the sixteen-lane number is
-// the digits times a power of ten, an exact quotient.
+// into their number by pairs, fours and eights; the number of all the lanes
+// is the digits times a power of ten, an exact quotient.
 #pragma once
 
 #include <bit>
@@ -40,13 +42,15 @@
 namespace lane_reader {
 
 constexpr std::size_t MinUnits = 4;
-constexpr std::size_t MaxUnits = 16;
+constexpr std::size_t MaxUnits = 24;
+constexpr std::size_t MaxDigits = 19;          // below 10^19 < 2^64
+constexpr std::size_t MaxExponentDigits = 15;  // below the grammar's cap on an exponent (2^52)
 
 struct LaneReading {
     bool taken;
     bool negative;
     std::int64_t scale;
-    std::uint64_t digits;  // at most sixteen
+    std::uint64_t digits;
 };
 
 // Four units from `at` on, as the lanes of a word (x87 machines are
@@ -71,26 +75,53 @@ inline constexpr auto InverseFivePowers = [] {
     return table;
 }();
 
-// A comparison of the sixteen lanes (units 0-7 and 8-15) as one bit each.
-inline unsigned LaneBits(__m128i low, __m128i high) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+// A comparison of sixteen lanes (two vectors) as one bit each.
+inline unsigned LaneBits(__m128i first, __m128i second) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(first, second)));
 }
 
-inline LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
-    assert(length >= MinUnits && length <= MaxUnits);
-    const auto lanesOf = [&](std::size_t at) {
-        return _mm_set_epi64x(static_cast<long long>(FourUnitsAt(text, at + 4, length)),
-                              static_cast<long long>(FourUnitsAt(text, at, length)));
-    };
-    const __m128i low = lanesOf(0), high = lanesOf(8);
+// Eight lanes of digits (lane 0 the highest) as four numbers below 10^4:
+// pairs (10 a + b), then fours (100 a + b), in 32-bit lanes.
+inline __m128i FoursOf(__m128i first, __m128i second) {
+    const __m128i tens = _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10);
+    const __m128i hundreds = _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100);
+    return _mm_madd_epi16(_mm_packs_epi32(_mm_madd_epi16(first, tens), _mm_madd_epi16(second, tens)), hundreds);
+}
 
-    // A digit's lane minus '0' is at most 9 (unsigned); other lanes give 0.
+// Two numbers of fours as eights (10000 a + b): the first in lane 0, the next in lane 1.
+inline __m128i EightsOf(__m128i fours) {
+    const __m128i tenThousands = _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000);
+    return _mm_madd_epi16(_mm_packs_epi32(fours, fours), tenThousands);
+}
+
+inline std::uint32_t LaneOf(__m128i eights, int lane) {
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(lane == 0 ? eights : _mm_srli_si128(eights, 4)));
+}
+
+template <std::size_t Vectors>
+LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
+    static_assert(Vectors == 2 || Vectors == 3);
+    constexpr std::size_t Units = 8 * Vectors;
+    assert(length >= MinUnits && length <= Units);
+    constexpr LaneReading NotTaken{false, false, 0, 0};
+
+    // A digit's lane minus '0' is at most 9 (unsigned).
     const __m128i zero = _mm_set1_epi16(u'0'), nine = _mm_set1_epi16(9), point = _mm_set1_epi16(u'.');
-    const __m128i lowValue = _mm_sub_epi16(low, zero), highValue = _mm_sub_epi16(high, zero);
-    const __m128i lowIsDigit = _mm_cmpeq_epi16(_mm_subs_epu16(lowValue, nine), _mm_setzero_si128());
-    const __m128i highIsDigit = _mm_cmpeq_epi16(_mm_subs_epu16(highValue, nine), _mm_setzero_si128());
-    const unsigned notDigit = ~LaneBits(lowIsDigit, highIsDigit);  // bits 16 and up set: the end
-    const unsigned points = LaneBits(_mm_cmpeq_epi16(low, point), _mm_cmpeq_epi16(high, point));
+    const __m128i none = _mm_setzero_si128();
+    __m128i value[Vectors], isDigit[Vectors], isPoint[Vectors];
+    for (std::size_t k = 0; k < Vectors; ++k) {
+        const __m128i units = _mm_set_epi64x(static_cast<long long>(FourUnitsAt(text, 8 * k + 4, length)),
+                                             static_cast<long long>(FourUnitsAt(text, 8 * k, length)));
+        value[k] = _mm_sub_epi16(units, zero);
+        isDigit[k] = _mm_cmpeq_epi16(_mm_subs_epu16(value[k], nine), none);
+        isPoint[k] = _mm_cmpeq_epi16(units, point);
+    }
+    unsigned digitBits = LaneBits(isDigit[0], isDigit[1]), points = LaneBits(isPoint[0], isPoint[1]);
+    if constexpr (Vectors == 3) {
+        digitBits |= LaneBits(isDigit[2], none) << 16;
+        points |= LaneBits(isPoint[2], none) << 16;
+    }
+    const unsigned notDigit = ~digitBits;  // the bits past the lanes set: the end
 
     const char16_t first = text[0];
     const bool negative = first == u'-';
@@ -100,53 +131,60 @@ inline LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     const std::size_t hasPoint = (points >> pointAt) & 1;
     const std::size_t fraction = pointAt + hasPoint;
     const std::size_t end = fraction + digitsFrom(fraction);
+    const std::size_t lanes = end - hasPoint;  // the sign's lane counts as a leading zero
+    if (lanes - sign > MaxDigits) return NotTaken;
 
     std::int64_t exponent = 0;
     if (end != length) {  // end < length
-        if (text[end] != u'E' && text[end] != u'e') return {false, false, 0, 0};
+        if (text[end] != u'E' && text[end] != u'e') return NotTaken;
         std::size_t i = end + 1;
         const bool exponentNegative = i < length && text[i] == u'-';
         if (i < length && (exponentNegative || text[i] == u'+')) ++i;
         const std::size_t count = digitsFrom(i);
-        if (count == 0 || i + count != length) return {false, false, 0, 0};
-        // At most fifteen digits: below the cap the grammar puts on an exponent.
+        if (count == 0 || count > MaxExponentDigits || i + count != length) return NotTaken;
         for (; i < length; ++i) exponent = exponent * 10 + (text[i] - u'0');
         if (exponentNegative) exponent = -exponent;
     }
 
     // The digits' lanes: the point's lane taken out (the lanes after it move
     // down by one), the lanes from the digits' end on cleared.
-    const __m128i lowDigits = _mm_and_si128(lowValue, lowIsDigit), highDigits = _mm_and_si128(highValue, highIsDigit);
-    const __m128i lowNext = _mm_or_si128(_mm_srli_si128(lowDigits, 2), _mm_slli_si128(highDigits, 14));
-    const __m128i highNext = _mm_srli_si128(highDigits, 2);
-    const __m128i lowIndex = _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0), highIndex = _mm_set_epi16(15, 14, 13, 12, 11, 10, 9, 8);
-    const __m128i taken = _mm_set1_epi16(static_cast<short>(hasPoint ? pointAt : MaxUnits));
-    const __m128i lowBefore = _mm_cmplt_epi16(lowIndex, taken), highBefore = _mm_cmplt_epi16(highIndex, taken);
-    const std::size_t lanes = end - hasPoint;  // the sign's lane counts as a leading zero
+    __m128i digits[Vectors];
+    for (std::size_t k = 0; k < Vectors; ++k) digits[k] = _mm_and_si128(value[k], isDigit[k]);
+    const __m128i taken = _mm_set1_epi16(static_cast<short>(hasPoint ? pointAt : Units));
     const __m128i kept = _mm_set1_epi16(static_cast<short>(lanes));
-    const auto select = [](__m128i mask, __m128i a, __m128i b) {
-        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-    };
-    const __m128i lowLanes = _mm_and_si128(_mm_cmplt_epi16(lowIndex, kept), select(lowBefore, lowDigits, lowNext));
-    const __m128i highLanes = _mm_and_si128(_mm_cmplt_epi16(highIndex, kept), select(highBefore, highDigits, highNext));
+    __m128i number[Vectors];
+    for (std::size_t k = 0; k < Vectors; ++k) {
+        const __m128i following = k + 1 < Vectors ? _mm_slli_si128(digits[k + 1], 14) : none;
+        const __m128i next = _mm_or_si128(_mm_srli_si128(digits[k], 2), following);
+        const auto base = static_cast<short>(8 * k);
+        const __m128i index = _mm_add_epi16(_mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0), _mm_set1_epi16(base));
+        const __m128i before = _mm_cmplt_epi16(index, taken);
+        const __m128i chosen = _mm_or_si128(_mm_and_si128(before, digits[k]), _mm_andnot_si128(before, next));
+        number[k] = _mm_and_si128(_mm_cmplt_epi16(index, kept), chosen);
+    }
 
-    // Lane 0 is the highest digit: pairs (10 a + b), fours (100 a + b), eights (10000 a + b).
-    const __m128i tens = _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10);
-    const __m128i hundreds = _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100);
-    const __m128i tenThousands = _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000);
-    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(lowLanes, tens), _mm_madd_epi16(highLanes, tens));
-    const __m128i fours = _mm_madd_epi16(pairs, hundreds);
-    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), tenThousands);
-    const auto firstEight = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-    const auto secondEight = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    const std::uint64_t sixteen = std::uint64_t{firstEight} * 100000000 + secondEight;
-    // sixteen = digits * 10^missing: a shift by missing and the inverse of 5^missing.
-    const std::size_t missing = MaxUnits - lanes;
-    const std::uint64_t digits = (sixteen >> missing) * InverseFivePowers.entry[missing];
+    // The first sixteen lanes' number, and the next eight's.
+    const __m128i eights = EightsOf(FoursOf(number[0], number[1]));
+    const std::uint64_t sixteen = std::uint64_t{LaneOf(eights, 0)} * 100000000 + LaneOf(eights, 1);
+    // All the lanes' number = digits * 10^missing: a shift by missing and the
+    // inverse of 5^missing (the bits of the shifted number from 2^64 on do not count).
+    const std::size_t missing = Units - lanes;
+    std::uint64_t shifted;
+    if constexpr (Vectors == 3) {
+        // Below 10^24: 128 bits. Nineteen digits at most leave missing >= 4.
+        exact_scaling::Wide all = exact_scaling::MultiplyWide(sixteen, 100000000);
+        const std::uint32_t last = LaneOf(EightsOf(FoursOf(number[2], none)), 0);
+        all.low += last;
+        all.high += all.low < last ? 1 : 0;
+        shifted = (all.high << (64 - missing)) | (all.low >> missing);
+    } else {
+        shifted = sixteen >> missing;
+    }
+    const std::uint64_t whole = shifted * InverseFivePowers.entry[missing];
 
     std::int64_t scale = exponent - static_cast<std::int64_t>(end - fraction);
     scale = scale > ScaleLimit ? ScaleLimit : scale < -ScaleLimit ? -ScaleLimit : scale;
-    return {true, negative, scale, digits};
+    return {true, negative, scale, whole};
 }
 
 }  // namespace lane_reader
