@@ -335,8 +335,9 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
     if (!RoundsToNearestWithoutTraps()) return ParseDecimalTextBySteps(text, length, value);
 
     if (text != nullptr && length >= lane_reader::MinUnits && length <= lane_reader::MaxUnits) {
-        const lane_reader::LaneReading lanes = length <= 16 ? lane_reader::ReadInLanes<2>(text, length)
-                                                            : lane_reader::ReadInLanes<3>(text, length);
+        const lane_reader::LaneReading lanes = length <= 2 * lane_reader::UnitsPerVector
+                                                   ? lane_reader::ReadInLanes<2>(text, length)
+                                                   : lane_reader::ReadInLanes<3>(text, length);
         if (lanes.taken) return RoundDigits(lanes.negative, lanes.scale, lanes.digits, value);
     }
     ShortDigits digits;

@@ -45,6 +45,8 @@ Extended ScaleByPowerOfTen(Extended value, std::int32_t scale);
 //   ScaleByExactPower(-3, 2)   -> -300    (fild, fmul by 100.0)
 constexpr int ExactDoublePowers = 22;
 
+// The asm text is laid out one instruction a line, by hand.
+// clang-format off
 inline Extended ScaleByExactPower(std::int64_t v, int k) {
     static constexpr double Powers[ExactDoublePowers + 1] = {
         1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -67,6 +69,7 @@ inline Extended ScaleByExactPower(std::int64_t v, int k) {
     }
     return result;
 }
+// clang-format on
 
 namespace exact_scaling {
 

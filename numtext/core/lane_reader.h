@@ -30,19 +30,21 @@
 // is the digits times a power of ten, an exact quotient.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 
 #include "numtext/core/decimal_scaling.h"
 
 namespace lane_reader {
 
+constexpr std::size_t UnitsPerVector = 8;
 constexpr std::size_t MinUnits = 4;
-constexpr std::size_t MaxUnits = 24;
+constexpr std::size_t MaxUnits = 3 * UnitsPerVector;
 constexpr std::size_t MaxDigits = 19;          // below 10^19 < 2^64
 constexpr std::size_t MaxExponentDigits = 15;  // below the grammar's cap on an exponent (2^52)
 
@@ -101,7 +103,7 @@ inline std::uint32_t LaneOf(__m128i eights, int lane) {
 template <std::size_t Vectors>
 LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     static_assert(Vectors == 2 || Vectors == 3);
-    constexpr std::size_t Units = 8 * Vectors;
+    constexpr std::size_t Units = UnitsPerVector * Vectors;
     assert(length >= MinUnits && length <= Units);
     constexpr LaneReading NotTaken{false, false, 0, 0};
 

@@ -64,7 +64,8 @@ inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
 inline void PostKeyHeldByTheBox(const App& app, const std::string& what, std::vector<OpenBox>& closed) {
     app.PostKey(app.Control(IDC_EDGOT), '7');
     // Twice: the second covers the character that taking the key-down made.
-    ASSERT_TRUE(app.TakePosted() && app.TakePosted());
+    ASSERT_TRUE(app.TakePosted());
+    ASSERT_TRUE(app.TakePosted());
     ASSERT_EQ(app.Boxes().size(), 1u) << what << " is still open";
     EXPECT_EQ(app.Text(IDC_EDGOT), L"") << "the key waits for " << what;
     const auto boxes = app.SettlePosted();  // closes the box
