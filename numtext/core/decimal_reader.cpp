@@ -24,16 +24,11 @@ std::size_t ForEachDigit(const char16_t* text, std::size_t i, std::size_t length
 }
 
 // Runs of digits eight code units at a time, as the lanes of two 64-bit
-// words (x87 machines are little-endian: lane k holds unit k): how the long
-// texts' digits are counted. (Taking the short texts' digits this way was
-// measured slower: their runs are short.)
+// words (lane_reader::FourUnits): how the long texts' digits are counted.
+// (Taking the short texts' digits this way was measured slower: their runs
+// are short.)
 constexpr std::uint64_t Lanes = 0x0001000100010001ull;
-
-std::uint64_t FourUnits(const char16_t* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
+using lane_reader::FourUnits;
 
 // Every lane within 0x30..0x39: 0x003X, and X + 6 carries nowhere.
 bool FourDigits(std::uint64_t word) {
@@ -305,27 +300,26 @@ namespace {
 // Digits below 2^64 scaled and signed, as the steps give them: one rounding
 // by the unit itself on exact operands, else in integers
 // (decimal_scaling.h), else the checked steps.
-std::int32_t RoundDigits(bool negative, std::int64_t scale, std::uint64_t digits, Extended& value) {
+void RoundDigits(bool negative, std::int64_t scale, std::uint64_t digits, Extended& value) {
     const std::uint16_t sign = negative ? 0x8000 : 0;
     if (digits == 0) {
         StoreBits(value, sign, 0);
-        return 0;
+        return;
     }
     if (digits < (std::uint64_t{1} << 63) && scale >= -ExactDoublePowers && scale <= ExactDoublePowers) {
         const auto v = static_cast<std::int64_t>(digits);
         value = ScaleByExactPower(negative ? -v : v, static_cast<int>(scale));
-        return 0;
+        return;
     }
     std::uint64_t significand;
     int power;
     if (scale >= -exact_scaling::Limit && scale <= exact_scaling::Limit &&
         exact_scaling::Scale(digits, static_cast<int>(scale), significand, power)) {
         StoreBits(value, static_cast<std::uint16_t>(sign | (ExtendedExponentBias + 63 + power)), significand);
-        return 0;
+        return;
     }
     value = ScaleByPowerOfTen(ExtendedFromUint64(digits), static_cast<std::int32_t>(scale));
     if (negative) value = Negate(value);
-    return 0;
 }
 
 }  // namespace
@@ -338,7 +332,10 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
         const lane_reader::LaneReading lanes = length <= 2 * lane_reader::UnitsPerVector
                                                    ? lane_reader::ReadInLanes<2>(text, length)
                                                    : lane_reader::ReadInLanes<3>(text, length);
-        if (lanes.taken) return RoundDigits(lanes.negative, lanes.scale, lanes.digits, value);
+        if (lanes.taken) {
+            RoundDigits(lanes.negative, lanes.scale, lanes.digits, value);
+            return 0;
+        }
     }
     ShortDigits digits;
     const Reading reading = ReadText(text, length, digits);
@@ -347,5 +344,6 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
         value = digits.Value();
         return reading.stop;
     }
-    return RoundDigits(reading.negative, reading.scale, digits.Small(), value);
+    RoundDigits(reading.negative, reading.scale, digits.Small(), value);
+    return 0;
 }

@@ -55,27 +55,21 @@ struct LaneReading {
     std::uint64_t digits;
 };
 
-// Four units from `at` on, as the lanes of a word (x87 machines are
-// little-endian: lane k holds unit at + k); lanes from `length` on are zero.
-// Reads only within the text: length >= 4.
-inline std::uint64_t FourUnitsAt(const char16_t* text, std::size_t at, std::size_t length) {
-    const std::size_t from = at < length - 4 ? at : length - 4;
+// Four units as the lanes of a word (x87 machines are little-endian: lane k
+// holds unit k).
+inline std::uint64_t FourUnits(const char16_t* p) {
     std::uint64_t word;
-    std::memcpy(&word, text + from, 8);
-    const std::size_t before = at - from;  // lanes of the word before `at`
-    return before >= 4 ? 0 : word >> (16 * before);
+    std::memcpy(&word, p, 8);
+    return word;
 }
 
-// 1 / 5^k modulo 2^64: an exact quotient by 10^k is a shift and a product.
-inline constexpr auto InverseFivePowers = [] {
-    struct Table {
-        std::uint64_t entry[MaxUnits + 1];
-    } table{};
-    constexpr std::uint64_t InverseOfFive = 0xCCCCCCCCCCCCCCCDull;  // 5 * it = 1 modulo 2^64
-    std::uint64_t inverse = 1;
-    for (std::size_t k = 0; k <= MaxUnits; ++k, inverse *= InverseOfFive) table.entry[k] = inverse;
-    return table;
-}();
+// Four units from `at` on; lanes from `length` on are zero. Reads only
+// within the text: length >= 4.
+inline std::uint64_t FourUnitsAt(const char16_t* text, std::size_t at, std::size_t length) {
+    const std::size_t from = at < length - 4 ? at : length - 4;
+    const std::size_t before = at - from;  // lanes of the word before `at`
+    return before >= 4 ? 0 : FourUnits(text + from) >> (16 * before);
+}
 
 // A comparison of sixteen lanes (two vectors) as one bit each.
 inline unsigned LaneBits(__m128i first, __m128i second) {
@@ -103,6 +97,7 @@ inline std::uint32_t LaneOf(__m128i eights, int lane) {
 template <std::size_t Vectors>
 LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     static_assert(Vectors == 2 || Vectors == 3);
+    static_assert(MaxUnits <= exact_scaling::Limit);  // the inverses of 5^missing
     constexpr std::size_t Units = UnitsPerVector * Vectors;
     assert(length >= MinUnits && length <= Units);
     constexpr LaneReading NotTaken{false, false, 0, 0};
@@ -112,8 +107,8 @@ LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     const __m128i none = _mm_setzero_si128();
     __m128i value[Vectors], isDigit[Vectors], isPoint[Vectors];
     for (std::size_t k = 0; k < Vectors; ++k) {
-        const __m128i units = _mm_set_epi64x(static_cast<long long>(FourUnitsAt(text, 8 * k + 4, length)),
-                                             static_cast<long long>(FourUnitsAt(text, 8 * k, length)));
+        const __m128i units = _mm_set_epi64x(static_cast<long long>(FourUnitsAt(text, UnitsPerVector * k + 4, length)),
+                                             static_cast<long long>(FourUnitsAt(text, UnitsPerVector * k, length)));
         value[k] = _mm_sub_epi16(units, zero);
         isDigit[k] = _mm_cmpeq_epi16(_mm_subs_epu16(value[k], nine), none);
         isPoint[k] = _mm_cmpeq_epi16(units, point);
@@ -158,7 +153,7 @@ LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     for (std::size_t k = 0; k < Vectors; ++k) {
         const __m128i following = k + 1 < Vectors ? _mm_slli_si128(digits[k + 1], 14) : none;
         const __m128i next = _mm_or_si128(_mm_srli_si128(digits[k], 2), following);
-        const auto base = static_cast<short>(8 * k);
+        const auto base = static_cast<short>(UnitsPerVector * k);
         const __m128i index = _mm_add_epi16(_mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0), _mm_set1_epi16(base));
         const __m128i before = _mm_cmplt_epi16(index, taken);
         const __m128i chosen = _mm_or_si128(_mm_and_si128(before, digits[k]), _mm_andnot_si128(before, next));
@@ -169,7 +164,8 @@ LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     const __m128i eights = EightsOf(FoursOf(number[0], number[1]));
     const std::uint64_t sixteen = std::uint64_t{LaneOf(eights, 0)} * 100000000 + LaneOf(eights, 1);
     // All the lanes' number = digits * 10^missing: a shift by missing and the
-    // inverse of 5^missing (the bits of the shifted number from 2^64 on do not count).
+    // inverse of 5^missing modulo 2^64 (the bits of the shifted number from
+    // 2^64 on do not count).
     const std::size_t missing = Units - lanes;
     std::uint64_t shifted;
     if constexpr (Vectors == 3) {
@@ -182,7 +178,7 @@ LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     } else {
         shifted = sixteen >> missing;
     }
-    const std::uint64_t whole = shifted * InverseFivePowers.entry[missing];
+    const std::uint64_t whole = shifted * exact_scaling::FivePowers.entry[missing].inverse;
 
     std::int64_t scale = exponent - static_cast<std::int64_t>(end - fraction);
     scale = scale > ScaleLimit ? ScaleLimit : scale < -ScaleLimit ? -ScaleLimit : scale;
