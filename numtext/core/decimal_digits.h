@@ -14,7 +14,8 @@
 //
 //   "12", then "34"        -> V = 1234 in each
 //   twenty digits          -> ShortDigits gives up; the others go on
-//   5000 digits "9"        -> Value() raises EOverflow (StepDigits and IntegerDigits)
+//   5000 digits "9"        -> EOverflow: StepDigits's while taking them,
+//                             IntegerDigits's when Value() is asked for
 //
 // The evaluators read only what TakeRun is given (up to `length`) and call
 // nothing back in the reader: the flow is reader -> digits -> steps.
