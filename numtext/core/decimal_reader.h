@@ -32,8 +32,9 @@
 // are shortened wherever that gives the same bits: a text of up to 24
 // units of the common shape is read in lanes (lane_reader.h); up to nineteen
 // digits are one integer, rounded once by the unit's own instruction on
-// exact operands or in integers (decimal_scaling.h); longer runs cost a few
-// instructions a digit, the checked steps only near overflow.
+// exact operands (unit_scaling.h) or in integers (exact_scaling.h); longer
+// runs cost a few instructions a digit (decimal_digits.h), the checked
+// steps only near overflow.
 // The text ends at `length` or at the first code unit 0; a null text is empty.
 #pragma once
 

@@ -39,6 +39,8 @@
 #include <cstring>
 
 #include "numtext/core/decimal_scaling.h"
+#include "numtext/core/five_powers.h"
+#include "numtext/core/wide_integer.h"
 
 namespace lane_reader {
 

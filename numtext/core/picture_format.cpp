@@ -5,6 +5,7 @@
 
 #include "app/core/extended_ops.h"
 #include "numtext/core/decimal_scaling.h"
+#include "numtext/core/exact_scaling.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool RoundToIntegerExactly(std::uint64_t significand, int power, std::uint64_t& 
 }
 
 // The same steps in integers where each is one correctly rounded operation
-// (a scale within ±27, decimal_scaling.h) and the word rounds to nearest.
+// (a scale within ±27, exact_scaling.h) and the word rounds to nearest.
 bool EighteenInIntegers(const ExtendedBits& bits, Eighteen& out) {
     const int binaryExponent = bits.biasedExponent() - ExtendedExponentBias;
     auto scaled = [&](int exponent, std::uint64_t& m) {
