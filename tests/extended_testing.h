@@ -46,3 +46,10 @@ inline std::string Utf8(std::u16string_view text) {
     }
     return out;
 }
+
+// A UTF-16 text for a test's message, as GoogleTest prints one (u"12,5";
+// other than ASCII escaped). Checks compare the UTF-16 texts themselves: a
+// text never goes through an encoder on its way to a check, neither the
+// program's (app/core/utf_text.h, tested in its own right), which would
+// hide its own faults, nor one of the tests'.
+inline std::string Shown(std::u16string_view text) { return ::testing::PrintToString(std::u16string(text)); }
