@@ -61,7 +61,7 @@ Limbs Multiply(const Limbs& a, const Limbs& b) {
 
 Limbs ShiftLeft(const Limbs& a, int n) {
     if (a.empty()) return a;
-    const std::size_t words = static_cast<std::size_t>(n / 32);
+    const auto words = static_cast<std::size_t>(n / 32);
     const int bits = n % 32;
     Limbs r(words, 0);
     std::uint32_t carry = 0;
@@ -75,7 +75,7 @@ Limbs ShiftLeft(const Limbs& a, int n) {
 }
 
 Limbs ShiftRight(const Limbs& a, int n) {
-    const std::size_t words = static_cast<std::size_t>(n / 32);
+    const auto words = static_cast<std::size_t>(n / 32);
     const int bits = n % 32;
     if (words >= a.size()) return {};
     Limbs r(a.begin() + static_cast<std::ptrdiff_t>(words), a.end());
@@ -168,6 +168,7 @@ Binary Round(const Limbs& n, const Limbs& d, int power, int bits, Rounding round
     Limbs q, r;
     Divide(k >= 0 ? ShiftLeft(n, k) : n, k >= 0 ? d : ShiftLeft(d, -k), q, r);
     int dropped = BitLength(q) - bits;
+    if (dropped < 2 || dropped > 3) throw std::logic_error("exact picture: a quotient of the wrong width");
     const std::uint64_t rest = q[0] & ((std::uint32_t{1} << dropped) - 1);
     std::uint64_t kept = ToU64(ShiftRight(q, dropped));
     if (RoundsUp(rounding, rest, std::uint64_t{1} << (dropped - 1), !r.empty(), (kept & 1) != 0)) {
