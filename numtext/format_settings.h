@@ -4,17 +4,9 @@
 // when Windows reports a change of settings (app/locale_formats.h); texts
 // already shown keep their old separator until they are written again.
 // The number core keeps no settings: it takes the separator as an argument,
-// and this floor hands it down. Only the wrappers below, with the
-// traditional signatures, read the record for it.
-//   FormatSettings.DecimalSeparator = u',';
-//   FormatPicture(12.34567L, ResultPicture) -> u"12,3457"
-//   FormatGeneral(1.5E20L)                  -> u"1,5E20"
+// and this floor hands it down (numtext/result_field.cpp):
+//   ResultTextOf(value, FormatSettings.DecimalSeparator)
 #pragma once
-
-#include <string>
-#include <string_view>
-
-#include "app/core/extended.h"
 
 struct FormatSettingsRecord {
     char16_t DecimalSeparator = u'.';
@@ -22,8 +14,3 @@ struct FormatSettingsRecord {
 };
 
 extern FormatSettingsRecord FormatSettings;
-
-// FormatPicture and FormatGeneral of numtext/core/picture_format.h with
-// FormatSettings.DecimalSeparator as it stands at the call.
-std::u16string FormatPicture(Extended value, std::u16string_view picture);
-std::u16string FormatGeneral(Extended value);

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# A mutation check of the number core: plants each fault of scripts/mutants.txt
-# (or FILE) in turn in a copy of the tracked sources, builds the native core
-# tests there and runs them, and prints for each fault "killed" or "survived".
+# A mutation check of the portable floors: plants each fault of
+# scripts/mutants.txt (or FILE) in turn in a copy of the tracked sources,
+# builds there every native test program (the number core's, and those of the
+# description reader and its scaling, the scheme's colours, the press, the
+# boxes' texts and the web address) and runs every native test, and prints
+# for each fault "killed" or "survived".
 #
 #   bash scripts/mutate.sh [-l FILE] [PATTERN]
 #
 # PATTERN runs only the faults whose name contains it (every entry is still
-# checked for staleness). The working tree is never touched: the copy and its
+# checked for staleness); a section of the list runs as a list of its own:
+#   sed -n '/^# === Above the number core/,$p' scripts/mutants.txt >build/above.txt
+#   bash scripts/mutate.sh -l build/above.txt The working tree is never touched: the copy and its
 # one build folder live in a temporary folder (or in $MUTATE_DIR, kept for the
 # next run, which then rebuilds only what changed). Fails when a fault that
 # is not marked equivalent survives, when a fault marked equivalent is killed,
@@ -119,11 +124,12 @@ start=$(date +%s)
 
 # The native preset's build (warnings are errors), without debug information:
 # the same code, linked faster.
-echo "== building the core tests in $build"
+echo "== building the native test programs in $build"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DACCURACY_WERROR=ON >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
-# The core's test programs (core_test_programs in tests/CMakeLists.txt): no
-# benchmark, fuzzer or Windows target.
+# Every native test program of the portable floors (core_test_programs in
+# tests/CMakeLists.txt): no benchmark, fuzzer or Windows target. ctest then
+# runs every native test, the floor check and the compile-time checks too.
 build_tests() { cmake --build "$build" -j"$jobs" --target core_test_programs; }
 run_tests() {
     timeout "$test_limit" ctest --test-dir "$build" -j"$jobs" --stop-on-failure --timeout "$test_limit"
@@ -131,7 +137,7 @@ run_tests() {
 
 test_limit=600
 build_tests >"$work/build.log" 2>&1 || { tail -50 "$work/build.log"; exit 1; }
-echo "== the unchanged core"
+echo "== the unchanged sources"
 t0=$(date +%s)
 run_tests >"$work/test.log" 2>&1 || { tail -50 "$work/test.log"; echo "the tests fail without a fault"; exit 1; }
 baseline=$(($(date +%s) - t0))

@@ -28,31 +28,30 @@ TEST(BoxTexts, AClosingPointOnlyAfterCodesAbove46) {
         {u"Ошибка", u"Ошибка."},  // above 46 as an unsigned 16-bit code
         {u"", u""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(c.shown), Utf8(WithClosingPoint(c.text))) << Utf8(c.text);
+    for (const auto& c : cases) EXPECT_EQ(c.shown, WithClosingPoint(c.text)) << Shown(c.text);
 }
 
 TEST(BoxTexts, TheFatalFaultTextNamesClassModuleAddressAndMessage) {
     const std::u16string_view format = u"Exception %s in module %s at %p.\r\n%s%s\r\n";
     EXPECT_EQ(
-        Utf8(u"Exception EReadError in module Accuracy.exe at 0000102A.\r\n"
-             u"Error reading TFORM1 at line 5: bad.\r\n"),
-        Utf8(FatalFaultText(format, u"EReadError", u"Accuracy.exe", 0x102A, u"Error reading TFORM1 at line 5: bad")));
+        u"Exception EReadError in module Accuracy.exe at 0000102A.\r\n"
+        u"Error reading TFORM1 at line 5: bad.\r\n",
+        FatalFaultText(format, u"EReadError", u"Accuracy.exe", 0x102A, u"Error reading TFORM1 at line 5: bad"));
     // A message that ends in a point gets none; an empty one gets none.
-    EXPECT_EQ(Utf8(u"Exception E in module m at FFFFFFFF.\r\nDone.\r\n"),
-              Utf8(FatalFaultText(format, u"E", u"m", 0xFFFFFFFF, u"Done.")));
-    EXPECT_EQ(Utf8(u"Exception E in module m at 00000000.\r\n\r\n"), Utf8(FatalFaultText(format, u"E", u"m", 0, u"")));
+    EXPECT_EQ(u"Exception E in module m at FFFFFFFF.\r\nDone.\r\n",
+              FatalFaultText(format, u"E", u"m", 0xFFFFFFFF, u"Done."));
+    EXPECT_EQ(u"Exception E in module m at 00000000.\r\n\r\n", FatalFaultText(format, u"E", u"m", 0, u""));
     // Unlike the fault box, only a point counts as closing.
-    EXPECT_EQ(Utf8(u"Exception E in module m at 00000000.\r\nDone!.\r\n"),
-              Utf8(FatalFaultText(format, u"E", u"m", 0, u"Done!")));
+    EXPECT_EQ(u"Exception E in module m at 00000000.\r\nDone!.\r\n", FatalFaultText(format, u"E", u"m", 0, u"Done!"));
 }
 
 TEST(BoxTexts, FillFormatTakesTheArgumentsInOrder) {
-    EXPECT_EQ("Resource TFORM1 not found", Utf8(FillFormat(u"Resource %s not found", {u"TFORM1"})));
-    EXPECT_EQ("a 1 b 2 c", Utf8(FillFormat(u"a %s b %p c", {u"1", u"2"})));
-    EXPECT_EQ("100% %d  end", Utf8(FillFormat(u"100% %d %s end", {})));  // unknown and missing
-    EXPECT_EQ("x%", Utf8(FillFormat(u"x%", {u"unused"})));
-    EXPECT_EQ("0000102A", Utf8(HexAddress(0x102A)));
-    EXPECT_EQ("DEADBEEF", Utf8(HexAddress(0xDEADBEEF)));
+    EXPECT_EQ(u"Resource TFORM1 not found", FillFormat(u"Resource %s not found", {u"TFORM1"}));
+    EXPECT_EQ(u"a 1 b 2 c", FillFormat(u"a %s b %p c", {u"1", u"2"}));
+    EXPECT_EQ(u"100% %d  end", FillFormat(u"100% %d %s end", {}));  // unknown and missing
+    EXPECT_EQ(u"x%", FillFormat(u"x%", {u"unused"}));
+    EXPECT_EQ(u"0000102A", HexAddress(0x102A));
+    EXPECT_EQ(u"DEADBEEF", HexAddress(0xDEADBEEF));
 }
 
 void AsciiLower(std::u16string& text) {
@@ -74,9 +73,8 @@ TEST(BoxTexts, TheTitleIsTheFileNameCutAtItsFirstPoint) {
         {u"C:\\.hidden.exe", u""},
         {u"", u""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Utf8(c.title), Utf8(ApplicationTitleFromPath(c.path, AsciiLower))) << Utf8(c.path);
-    EXPECT_EQ("Calc.Tool.exe", Utf8(FileNameOf(u"C:\\Tools\\Calc.Tool.exe")));
+    for (const auto& c : cases) EXPECT_EQ(c.title, ApplicationTitleFromPath(c.path, AsciiLower)) << Shown(c.path);
+    EXPECT_EQ(u"Calc.Tool.exe", std::u16string(FileNameOf(u"C:\\Tools\\Calc.Tool.exe")));
 }
 
 }  // namespace

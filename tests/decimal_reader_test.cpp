@@ -68,8 +68,8 @@ TEST(ParseDecimalText, AcceptsNumbersWithExactValues) {
     };
     for (const ReadCase& c : cases) {
         Extended value = -1;
-        EXPECT_EQ(c.position, ParseDecimalText(c.text, value)) << Utf8(c.text);
-        EXPECT_SAME_EXTENDED(c.value, value) << Utf8(c.text);
+        EXPECT_EQ(c.position, ParseDecimalText(c.text, value)) << Shown(c.text);
+        EXPECT_SAME_EXTENDED(c.value, value) << Shown(c.text);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(ParseDecimalText, RejectsAtThePositionWhereReadingStopped) {
     };
     for (const ReadCase& c : cases) {
         Extended value;
-        EXPECT_EQ(c.position, ParseDecimalText(c.text, value)) << Utf8(c.text);
+        EXPECT_EQ(c.position, ParseDecimalText(c.text, value)) << Shown(c.text);
     }
 }
 

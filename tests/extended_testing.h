@@ -1,4 +1,5 @@
-// Test helpers: exact comparison of Extended values by their bits.
+// Test helpers: exact comparison of Extended values by their bits, faults
+// by class and message, texts shown in messages.
 #pragma once
 
 #include <cstdio>
@@ -30,19 +31,9 @@ inline std::string DescribeBits(Extended x) {
         }                                                                            \
     } while (0)
 
-inline std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+// A UTF-16 text for a test's message, as GoogleTest prints one (u"12,5";
+// other than ASCII escaped). Checks compare the UTF-16 texts themselves: a
+// text never goes through an encoder on its way to a check, neither the
+// program's (app/core/utf_text.h, tested in its own right), which would
+// hide its own faults, nor one of the tests'.
+inline std::string Shown(std::u16string_view text) { return ::testing::PrintToString(std::u16string(text)); }

@@ -91,12 +91,22 @@ TEST(FloatingPointEnvironment, FlagsRaisedElsewhereNeverBecomeOurFaults) {
     EXPECT_SAME_EXTENDED(3.0L, Add(1, 2));
 }
 
-TEST(FloatingPointEnvironment, WindowCreationGuardKeepsTheWordAsDefault) {
+// Entered under a word other than the default, so that the guard's one job,
+// making the word in force the default, shows; the reserved bit, which
+// reads back set, is not kept.
+TEST(FloatingPointEnvironment, WindowCreationGuardMakesTheWordInForceTheDefault) {
     {
-        GuardedWindowCreation guard;
-        LoadControlWord(0x027F);
+        TemporaryControlWord conversion(ConversionControlWord);
+        {
+            GuardedWindowCreation guard;
+            LoadControlWord(0x027F);
+        }
+        EXPECT_EQ(ConversionControlWord, DefaultControlWord);
+        EXPECT_EQ(ConversionControlWord, ControlWordWithoutReservedBit());
+        ResetFloatingPointUnit();
+        EXPECT_EQ(ConversionControlWord, ControlWordWithoutReservedBit());
+        DefaultControlWord = CalculatorControlWord;  // for the tests after this one
     }
-    EXPECT_EQ(CalculatorControlWord, DefaultControlWord);
     ExpectCleanUnit();
 }
 

@@ -61,8 +61,8 @@ const PictureCase PictureCases[] = {
 
 TEST(FormatPicture, WritesTheResultTextWithEitherSeparator) {
     for (const PictureCase& c : PictureCases) {
-        EXPECT_EQ(Utf8(c.withPoint), Utf8(FormatPicture(c.value, ResultPicture, u'.'))) << DescribeBits(c.value);
-        EXPECT_EQ(Utf8(c.withComma), Utf8(FormatPicture(c.value, ResultPicture, u','))) << DescribeBits(c.value);
+        EXPECT_EQ(c.withPoint, FormatPicture(c.value, ResultPicture, u'.')) << DescribeBits(c.value);
+        EXPECT_EQ(c.withComma, FormatPicture(c.value, ResultPicture, u',')) << DescribeBits(c.value);
     }
 }
 
@@ -117,14 +117,14 @@ TEST(ToDecimalForm, EncodesSpecialValuesFromTheirBits) {
 }
 
 TEST(FormatGeneral, WritesFifteenDigitsAndAnExponent) {
-    EXPECT_EQ("1E18", Utf8(FormatGeneral(1E18L, u'.')));
-    EXPECT_EQ("-1.5E20", Utf8(FormatGeneral(-1.5E20L, u'.')));
-    EXPECT_EQ("1.23456789012346E22", Utf8(FormatGeneral(12345678901234567890123.0L, u'.')));
-    EXPECT_EQ("1.25E-5", Utf8(FormatGeneral(0.0000125L, u'.')));
-    EXPECT_EQ("1E-4000", Utf8(FormatGeneral(1E-4000L, u'.')));
-    EXPECT_EQ("8.60698404636696E-4930", Utf8(FormatGeneral(0x1p-16374L, u'.')));  // no leading "0."
-    EXPECT_EQ("0", Utf8(FormatGeneral(0.0L, u'.')));
-    EXPECT_EQ("-1,5E20", Utf8(FormatGeneral(-1.5E20L, u',')));
+    EXPECT_EQ(u"1E18", FormatGeneral(1E18L, u'.'));
+    EXPECT_EQ(u"-1.5E20", FormatGeneral(-1.5E20L, u'.'));
+    EXPECT_EQ(u"1.23456789012346E22", FormatGeneral(12345678901234567890123.0L, u'.'));
+    EXPECT_EQ(u"1.25E-5", FormatGeneral(0.0000125L, u'.'));
+    EXPECT_EQ(u"1E-4000", FormatGeneral(1E-4000L, u'.'));
+    EXPECT_EQ(u"8.60698404636696E-4930", FormatGeneral(0x1p-16374L, u'.'));  // no leading "0."
+    EXPECT_EQ(u"0", FormatGeneral(0.0L, u'.'));
+    EXPECT_EQ(u"-1,5E20", FormatGeneral(-1.5E20L, u','));
 }
 
 }  // namespace

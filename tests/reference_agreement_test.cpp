@@ -1,6 +1,7 @@
-// The fast reader and picture against the reference steps
-// (tests/reference/): every short text over the reader's alphabet, and
-// pseudo-random texts and bit patterns. Same bits, positions, faults, texts.
+// The fast reader against its steps, and the picture against the picture in
+// exact arithmetic (tests/reference/): every short text over the reader's
+// alphabet, and pseudo-random texts and bit patterns. Same bits, positions,
+// faults, texts.
 #include <random>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "extended_testing.h"
 #include "numtext/core/decimal_reader.h"
 #include "numtext/core/picture_format.h"
+#include "tests/reference/exact_picture.h"
 #include "tests/reference/reference.h"
 
 namespace {
@@ -41,8 +43,8 @@ std::string Describe(const Outcome& o) {
         Run(static_cast<std::int32_t (*)(const char16_t*, std::size_t, Extended&)>(ParseDecimalText), text, length);
     const Outcome steps = Run(reference::ParseDecimalText, text, length);
     if (fast == steps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << Utf8(std::u16string_view(text, length)) << "\": fast "
-                                         << Describe(fast) << ", steps " << Describe(steps);
+    return ::testing::AssertionFailure() << Shown(std::u16string_view(text, length)) << ": fast " << Describe(fast)
+                                         << ", steps " << Describe(steps);
 }
 
 // Natively every text of up to six characters (36 million); under Wine,
@@ -112,28 +114,32 @@ TEST(ReferenceAgreement, RandomTextsReadAsTheStepsReadThem) {
     }
 }
 
-::testing::AssertionResult SamePictures(Extended value) {
+// The picture, the general form and three decimal forms against the picture
+// in exact arithmetic under the same control word.
+::testing::AssertionResult SamePictures(Extended value, std::uint16_t word = CalculatorControlWord) {
+    const exact::Picture exact(BitsOf(value).signExponent, BitsOf(value).significand, word);
     for (const char16_t separator : {u'.', u','}) {
-        const std::string fast = Utf8(FormatPicture(value, ResultPicture, separator));
-        const std::string steps = Utf8(reference::FormatPicture(value, separator));
-        const std::string fastGeneral = Utf8(FormatGeneral(value, separator));
-        const std::string stepsGeneral = Utf8(reference::FormatGeneral(value, separator));
-        if (fast != steps || fastGeneral != stepsGeneral)
-            return ::testing::AssertionFailure() << DescribeBits(value) << ": fast " << fast << " " << fastGeneral
-                                                 << ", steps " << steps << " " << stepsGeneral;
+        const std::u16string fast = FormatPicture(value, ResultPicture, separator);
+        const std::u16string fastGeneral = FormatGeneral(value, separator);
+        if (fast != exact.Text(separator) || fastGeneral != exact.General(separator))
+            return ::testing::AssertionFailure()
+                   << DescribeBits(value) << ": fast " << Shown(fast) << " " << Shown(fastGeneral) << ", exact "
+                   << Shown(exact.Text(separator)) << " " << Shown(exact.General(separator));
     }
     for (const auto& [precision, decimals] : {std::pair{18, 4}, std::pair{15, NoDecimalsLimit}, std::pair{18, 0}}) {
         const DecimalForm fast = ToDecimalForm(value, precision, decimals);
-        const DecimalForm steps = reference::ToDecimalForm(value, precision, decimals);
-        if (std::string(fast.digits) != steps.digits || fast.digitCount != steps.digitCount ||
-            fast.exponent != steps.exponent || fast.negative != steps.negative)
-            return ::testing::AssertionFailure() << DescribeBits(value) << ": decimal forms differ at precision "
-                                                 << precision << ", decimals " << decimals;
+        const exact::Form form = exact.DecimalForm(precision, decimals);
+        if (fast.digits != form.digits || fast.digitCount != static_cast<int>(form.digits.size()) ||
+            fast.exponent != form.exponent || fast.negative != form.negative)
+            return ::testing::AssertionFailure()
+                   << DescribeBits(value) << " at precision " << precision << ", decimals " << decimals << ": fast "
+                   << fast.digits << " e" << fast.exponent << (fast.negative ? " -" : "") << ", exact " << form.digits
+                   << " e" << form.exponent << (form.negative ? " -" : "");
     }
     return ::testing::AssertionSuccess();
 }
 
-TEST(ReferenceAgreement, RandomPatternsGiveTheStepsTexts) {
+TEST(ReferenceAgreement, RandomPatternsGiveTheExactTexts) {
     std::mt19937_64 random(20270104);
     for (int n = 0; n < 2000 * Samples; ++n) {
         std::uint64_t significand = random();
@@ -147,7 +153,7 @@ TEST(ReferenceAgreement, RandomPatternsGiveTheStepsTexts) {
 }
 
 // Values next to the roundings: decimals with four places and a half, read.
-TEST(ReferenceAgreement, HalvesAndCarriesGiveTheStepsTexts) {
+TEST(ReferenceAgreement, HalvesAndCarriesGiveTheExactTexts) {
     std::mt19937_64 random(20270105);
     for (int n = 0; n < 1000 * Samples; ++n) {
         std::string text = std::to_string(random() % 100000000000ull);
@@ -173,7 +179,7 @@ TEST(ReferenceAgreement, OtherControlWordsTakeTheSteps) {
     for (const std::uint16_t word : {0x1F32, 0x1732, 0x1B32, 0x1232, 0x1032}) {
         TemporaryControlWord other(word);
         for (const std::u16string& text : texts) EXPECT_TRUE(SameReading(text.data(), text.size())) << word;
-        for (const Extended value : values) EXPECT_TRUE(SamePictures(value)) << word;
+        for (const Extended value : values) EXPECT_TRUE(SamePictures(value, word)) << word;
     }
     // The integer path would round 0.1 to nearest, upwards: toward zero, one below.
     TemporaryControlWord towardZero(0x1F32);

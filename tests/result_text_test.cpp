@@ -42,7 +42,7 @@ TEST(ResultText, ValueFromTextReadsShownTexts) {
         {u"abc", 0.0L},
         // clang-format on
     };
-    for (const auto& c : cases) EXPECT_SAME_EXTENDED(c.value, ValueFromText(c.text, u'.')) << Utf8(c.text);
+    for (const auto& c : cases) EXPECT_SAME_EXTENDED(c.value, ValueFromText(c.text, u'.')) << Shown(c.text);
     EXPECT_EQ(0, ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary));
 }
 
@@ -84,10 +84,10 @@ TEST(ResultText, SettingAValueRewritesOnlyWhenTheNumberDiffers) {
     for (const auto& c : cases) {
         const auto text = TextForNewValue(c.shown, c.shownWith, c.value, u'.');
         if (c.rewritten == nullptr) {
-            EXPECT_FALSE(text.has_value()) << Utf8(c.shown);
+            EXPECT_FALSE(text.has_value()) << Shown(c.shown);
         } else {
-            ASSERT_TRUE(text.has_value()) << Utf8(c.shown);
-            EXPECT_EQ(Utf8(c.rewritten), Utf8(*text)) << Utf8(c.shown);
+            ASSERT_TRUE(text.has_value()) << Shown(c.shown);
+            EXPECT_EQ(c.rewritten, *text) << Shown(c.shown);
         }
     }
 }
@@ -112,12 +112,12 @@ TEST(ResultText, FocusChangeKeepsTheNumberAndTakesTheSeparatorInForce) {
         {u"00,0000", u',', u'.', u"00.0000"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(c.after), Utf8(TextAfterFocusChange(c.shown, c.shownWith, c.separator))) << Utf8(c.shown);
+        EXPECT_EQ(c.after, TextAfterFocusChange(c.shown, c.shownWith, c.separator)) << Shown(c.shown);
 }
 
 TEST(ResultText, InitialTextFollowsTheSeparator) {
-    EXPECT_EQ("00.0000", Utf8(ResultTextOf(0, u'.')));
-    EXPECT_EQ("00,0000", Utf8(ResultTextOf(0, u',')));
+    EXPECT_EQ(u"00.0000", ResultTextOf(0, u'.'));
+    EXPECT_EQ(u"00,0000", ResultTextOf(0, u','));
 }
 
 // Every picture text reads back to a number whose picture text is the same
@@ -135,11 +135,11 @@ TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
                                  ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias - 30 + random() % 90),
                                                   0x8000000000000000ull));
             const std::u16string text = ResultTextOf(value, separator);
-            EXPECT_EQ(Utf8(text), Utf8(ResultTextOf(ValueFromText(text, separator), separator))) << DescribeBits(value);
+            EXPECT_EQ(text, ResultTextOf(ValueFromText(text, separator), separator)) << DescribeBits(value);
         }
         for (const Extended infinity : {PositiveInfinity(), NegativeInfinity()}) {
             const std::u16string text = ResultTextOf(infinity, separator);
-            EXPECT_EQ(Utf8(text), Utf8(ResultTextOf(ValueFromText(text, separator), separator)));
+            EXPECT_EQ(text, ResultTextOf(ValueFromText(text, separator), separator));
         }
     }
 }
@@ -179,7 +179,7 @@ TEST(ResultText, RefusesKeysThatCannotBelongToANumber) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.refused, RefusesKey(c.text, c.start, c.end, c.key))
-            << Utf8(c.text) << " [" << c.start << "," << c.end << ") key " << static_cast<int>(c.key);
+            << Shown(c.text) << " [" << c.start << "," << c.end << ") key " << static_cast<int>(c.key);
 }
 
 }  // namespace

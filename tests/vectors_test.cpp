@@ -58,7 +58,7 @@ TEST(Vectors, TextEscapesRoundTrip) {
     const std::u16string text = u"\\ \t#\u00A0\u0661x";
     std::u16string back;
     ASSERT_TRUE(vectors::DecodeText(vectors::EncodeText(text), back));
-    EXPECT_EQ(Utf8(text), Utf8(back));
+    EXPECT_EQ(text, back);
     EXPECT_EQ("\\\\ \\t\\u0023\\u00A0\\u0661x", vectors::EncodeText(text));
     EXPECT_FALSE(vectors::DecodeText("\\q", back));
 }

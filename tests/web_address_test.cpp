@@ -36,13 +36,12 @@ TEST(AddressToOpen, KeepsWebAddressesAndPrefixesEverythingElse) {
         {u"", u"http://"},
         {u" https://x", u"http:// https://x"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Utf8(c.opened), Utf8(AddressToOpen(c.address, AsciiUpper))) << Utf8(c.address);
+    for (const auto& c : cases) EXPECT_EQ(c.opened, AddressToOpen(c.address, AsciiUpper)) << Shown(c.address);
 }
 
 TEST(AddressToOpen, TheSchemeIsComparedAfterTheGivenMapping) {
-    EXPECT_EQ(Utf8(u"http\u017F://x"), Utf8(AddressToOpen(u"http\u017F://x", UpperWithLongS)));
-    EXPECT_EQ(Utf8(u"http://http\u017F://x"), Utf8(AddressToOpen(u"http\u017F://x", AsciiUpper)));
+    EXPECT_EQ(u"http\u017F://x", AddressToOpen(u"http\u017F://x", UpperWithLongS));
+    EXPECT_EQ(u"http://http\u017F://x", AddressToOpen(u"http\u017F://x", AsciiUpper));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Writes the published test vectors (docs/vectors.md) from the reference
-// steps in tests/reference/: reader.tsv and picture.tsv in the folder given.
+// Writes the published test vectors (docs/vectors.md): reader.tsv from the
+// reader's steps (tests/reference/reference.h), picture.tsv from the picture
+// in exact arithmetic (tests/reference/exact_picture.h); in the folder given.
 //
 //   build/native/tests/make_vectors tests/vectors
 //
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/core/fp_environment.h"
+#include "tests/reference/exact_picture.h"
 #include "tests/reference/reference.h"
 #include "tests/reference/vector_file.h"
 
@@ -446,11 +448,11 @@ int main(int argc, char** argv) {
     std::ofstream picture(folder + "/picture.tsv", std::ios::binary);
     picture << "# bits\tseparator\tpicture 00.0000\tgeneral (docs/vectors.md)\n";
     for (const Extended value : PictureValues()) {
+        const exact::Picture exact(BitsOf(value).signExponent, BitsOf(value).significand);
         for (const char16_t separator : {u'.', u','}) {
             std::string sep(1, static_cast<char>(separator));
-            picture << vectors::EncodeBits(value) << '\t' << sep << '\t'
-                    << vectors::EncodeText(reference::FormatPicture(value, separator)) << '\t'
-                    << vectors::EncodeText(reference::FormatGeneral(value, separator)) << '\n';
+            picture << vectors::EncodeBits(value) << '\t' << sep << '\t' << vectors::EncodeText(exact.Text(separator))
+                    << '\t' << vectors::EncodeText(exact.General(separator)) << '\n';
         }
     }
     return reader && picture ? 0 : 1;

@@ -1,0 +1,329 @@
+// The picture in exact integer arithmetic: see exact_picture.h.
+#include "tests/reference/exact_picture.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+namespace exact {
+namespace {
+
+// Unsigned integers of any length: 32-bit limbs, least significant first,
+// no leading zero limb (zero has none). Only what the picture's steps need.
+using Limbs = std::vector<std::uint32_t>;
+
+void Trim(Limbs& a) {
+    while (!a.empty() && a.back() == 0) a.pop_back();
+}
+
+Limbs FromU64(std::uint64_t x) {
+    Limbs a{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(x >> 32)};
+    Trim(a);
+    return a;
+}
+
+int BitLength(const Limbs& a) {
+    if (a.empty()) return 0;
+    int n = 32 * static_cast<int>(a.size() - 1);
+    for (std::uint32_t top = a.back(); top != 0; top >>= 1) ++n;
+    return n;
+}
+
+std::uint64_t ToU64(const Limbs& a) {
+    if (BitLength(a) > 64) throw std::logic_error("exact picture: an integer beyond 64 bits");
+    std::uint64_t x = 0;
+    for (std::size_t i = a.size(); i-- > 0;) x = (x << 32) | a[i];
+    return x;
+}
+
+int Compare(const Limbs& a, const Limbs& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+Limbs Multiply(const Limbs& a, const Limbs& b) {
+    Limbs p(a.size() + b.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + p[i + j] + carry;
+            p[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        p[i + b.size()] = static_cast<std::uint32_t>(carry);
+    }
+    Trim(p);
+    return p;
+}
+
+Limbs ShiftLeft(const Limbs& a, int n) {
+    if (a.empty()) return a;
+    const auto words = static_cast<std::size_t>(n / 32);
+    const int bits = n % 32;
+    Limbs r(words, 0);
+    std::uint32_t carry = 0;
+    for (const std::uint32_t limb : a) {
+        r.push_back(bits == 0 ? limb : (limb << bits) | carry);
+        carry = bits == 0 ? 0 : limb >> (32 - bits);
+    }
+    r.push_back(carry);
+    Trim(r);
+    return r;
+}
+
+Limbs ShiftRight(const Limbs& a, int n) {
+    const auto words = static_cast<std::size_t>(n / 32);
+    const int bits = n % 32;
+    if (words >= a.size()) return {};
+    Limbs r(a.begin() + static_cast<std::ptrdiff_t>(words), a.end());
+    if (bits != 0) {
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const std::uint32_t next = i + 1 < r.size() ? r[i + 1] : 0;
+            r[i] = (r[i] >> bits) | (next << (32 - bits));
+        }
+    }
+    Trim(r);
+    return r;
+}
+
+void SubtractInPlace(Limbs& a, const Limbs& b) {  // requires a >= b
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::int64_t t = std::int64_t{a[i]} - borrow - (i < b.size() ? std::int64_t{b[i]} : 0);
+        borrow = t < 0 ? 1 : 0;
+        if (t < 0) t += std::int64_t{1} << 32;
+        a[i] = static_cast<std::uint32_t>(t);
+    }
+    Trim(a);
+}
+
+bool Bit(const Limbs& a, int i) {
+    const auto word = static_cast<std::size_t>(i / 32);
+    return word < a.size() && ((a[word] >> (i % 32)) & 1) != 0;
+}
+
+// Long division, one bit at a time: the operands here have a few hundred bits.
+void Divide(const Limbs& n, const Limbs& d, Limbs& quotient, Limbs& remainder) {
+    quotient.assign(n.size(), 0);
+    remainder.clear();
+    for (int i = BitLength(n) - 1; i >= 0; --i) {
+        remainder = ShiftLeft(remainder, 1);
+        if (Bit(n, i)) {
+            if (remainder.empty()) remainder.push_back(0);
+            remainder[0] |= 1;
+        }
+        if (Compare(remainder, d) >= 0) {
+            SubtractInPlace(remainder, d);
+            quotient[static_cast<std::size_t>(i / 32)] |= std::uint32_t{1} << (i % 32);
+        }
+    }
+    Trim(quotient);
+}
+
+// The rounding of the word in force, for the positive magnitudes that every
+// step here works on: down and toward zero truncate, up goes away from zero.
+enum class Rounding { Nearest, Truncate, Away };
+
+struct Word {
+    Rounding rounding;
+    int precision;  // significand bits of a rounded operation: 24, 53 or 64
+};
+
+Word WordOf(std::uint16_t control) {
+    const unsigned rc = (control >> 10) & 3, pc = (control >> 8) & 3;
+    if (pc == 1) throw std::logic_error("exact picture: the reserved precision field");
+    const Rounding rounding = rc == 0 ? Rounding::Nearest : rc == 2 ? Rounding::Away : Rounding::Truncate;
+    return {rounding, pc == 3 ? 64 : pc == 2 ? 53 : 24};
+}
+
+bool RoundsUp(Rounding rounding, std::uint64_t rest, std::uint64_t half, bool sticky, bool odd) {
+    switch (rounding) {
+    case Rounding::Nearest: return rest > half || (rest == half && (sticky || odd));
+    case Rounding::Away: return rest != 0 || sticky;
+    case Rounding::Truncate: return false;
+    }
+    return false;
+}
+
+// A positive value m * 2^power, m of any width up to 64 bits.
+struct Binary {
+    std::uint64_t m;
+    int power;
+};
+
+// Extended's normal exponents: a step outside them is outside this model.
+Binary Checked(Binary x) {
+    const int top = BitLength(FromU64(x.m)) - 1 + x.power;
+    if (top < -16382 || top > 16383) throw std::logic_error("exact picture: a step left the normal range");
+    return x;
+}
+
+// n / d * 2^power rounded to `bits` significant bits (n, d > 0).
+Binary Round(const Limbs& n, const Limbs& d, int power, int bits, Rounding rounding) {
+    // Two or three bits beyond the kept ones, and the remainder as a sticky bit.
+    const int k = bits + 2 + BitLength(d) - BitLength(n);
+    Limbs q, r;
+    Divide(k >= 0 ? ShiftLeft(n, k) : n, k >= 0 ? d : ShiftLeft(d, -k), q, r);
+    int dropped = BitLength(q) - bits;
+    if (dropped < 2 || dropped > 3) throw std::logic_error("exact picture: a quotient of the wrong width");
+    const std::uint64_t rest = q[0] & ((std::uint32_t{1} << dropped) - 1);
+    std::uint64_t kept = ToU64(ShiftRight(q, dropped));
+    if (RoundsUp(rounding, rest, std::uint64_t{1} << (dropped - 1), !r.empty(), (kept & 1) != 0)) {
+        ++kept;
+        if (bits < 64 ? kept >> bits != 0 : kept == 0) {
+            kept = bits < 64 ? kept >> 1 : std::uint64_t{1} << 63;
+            ++dropped;
+        }
+    }
+    return Checked({kept, power - k + dropped});
+}
+
+// frndint: the precision field does not apply.
+std::uint64_t RoundToInteger(Binary x, Rounding rounding) {
+    if (x.power >= 0) {
+        if (x.power + BitLength(FromU64(x.m)) > 64) throw std::logic_error("exact picture: an integer beyond 64 bits");
+        return x.m << x.power;
+    }
+    if (x.power < -63) throw std::logic_error("exact picture: a fraction far below the digits");
+    const int dropped = -x.power;
+    const std::uint64_t whole = x.m >> dropped;
+    const std::uint64_t rest = x.m & ((std::uint64_t{1} << dropped) - 1);
+    return whole + (RoundsUp(rounding, rest, std::uint64_t{1} << (dropped - 1), false, (whole & 1) != 0) ? 1 : 0);
+}
+
+// The Extended nearest to 10^n, ties to even: the factors' entries are
+// constants, loaded whole whatever the precision field says.
+Binary NearestPowerOfTen(int n) {
+    static std::map<int, Binary> known;
+    const auto found = known.find(n);
+    if (found != known.end()) return found->second;
+    Limbs power = FromU64(1);
+    const Limbs ten = FromU64(10);
+    for (int i = 0; i < n; ++i) power = Multiply(power, ten);
+    return known[n] = Round(power, FromU64(1), 0, 64, Rounding::Nearest);
+}
+
+Binary Times(Binary a, Binary b, Word w) {
+    return Round(Multiply(FromU64(a.m), FromU64(b.m)), FromU64(1), a.power + b.power, w.precision, w.rounding);
+}
+
+Binary Over(Binary a, Binary b, Word w) {
+    return Round(FromU64(a.m), FromU64(b.m), a.power - b.power, w.precision, w.rounding);
+}
+
+// x * 10^scale by the three factors, each step rounded.
+Binary Scaled(Binary x, int scale, Word w) {
+    if (scale <= -5120 || scale >= 5120) throw std::logic_error("exact picture: a scale beyond the factors");
+    const int n = scale < 0 ? -scale : scale;
+    for (const int power : {n % 32, 32 * ((n / 32) % 16), 512 * (n / 512)}) {
+        if (power == 0) continue;
+        x = scale > 0 ? Times(x, NearestPowerOfTen(power), w) : Over(x, NearestPowerOfTen(power), w);
+    }
+    return x;
+}
+
+int FloorDivide(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
+
+constexpr std::uint64_t TenTo17 = 100000000000000000ull;
+constexpr std::uint64_t TenTo18 = 1000000000000000000ull;
+
+}  // namespace
+
+Picture::Picture(std::uint16_t signExponent, std::uint64_t significand, std::uint16_t controlWord) {
+    const Word w = WordOf(controlWord);
+    negative_ = (signExponent & 0x8000) != 0;
+    const int biased = signExponent & 0x7FFF;
+    const bool integerBit = (significand >> 63) != 0;
+    if (biased == 0x7FFF) {
+        kind_ = significand == std::uint64_t{1} << 63 || !integerBit ? Form::Kind::Infinity : Form::Kind::NaN;
+        return;
+    }
+    // The binary exponent of the number the bits denote; below the normal
+    // range (zeros, denormals, pseudo-denormals) the value counts as zero.
+    const int width = BitLength(FromU64(significand));
+    const int e = biased - 16383 - (64 - width);
+    if (biased == 0 || significand == 0 || e < -16382) {
+        zero_ = true;
+        return;
+    }
+    const Binary magnitude{significand, biased - 16383 - 63};
+
+    int exponent = FloorDivide(e * 19728, 65536) + 1;
+    std::uint64_t m = RoundToInteger(Scaled(magnitude, 18 - exponent, w), w.rounding);
+    if (m < TenTo17) {
+        --exponent;
+        m = RoundToInteger(Scaled(magnitude, 18 - exponent, w), w.rounding);
+    }
+    if (m >= TenTo18) {
+        m = RoundToInteger(Round(FromU64(m), FromU64(10), 0, w.precision, w.rounding), w.rounding);
+        ++exponent;
+    }
+    if (m >= TenTo18) throw std::logic_error("exact picture: nineteen digits after the division by ten");
+    eighteen_ = std::to_string(m);
+    eighteen_.insert(0, 18 - eighteen_.size(), '0');
+    exponent_ = exponent;
+}
+
+Form Picture::DecimalForm(int precision, int decimals) const {
+    Form f;
+    f.kind = kind_;
+    if (kind_ != Form::Kind::Number) {
+        f.exponent = kind_ == Form::Kind::Infinity ? 0x7FFF : -0x8000;
+        f.negative = kind_ == Form::Kind::Infinity && negative_;
+        return f;
+    }
+    if (zero_) return f;
+    int kept = exponent_ + decimals;
+    if (kept < 0) return f;
+    kept = std::min(kept, std::min(precision, 18));
+    f.exponent = exponent_;
+    f.digits = eighteen_.substr(0, static_cast<std::size_t>(kept));
+    if (kept < 18 && eighteen_[static_cast<std::size_t>(kept)] >= '5') {
+        // Up, halves away from zero: nines carry, a carry past the first digit gives "1".
+        while (!f.digits.empty() && f.digits.back() == '9') f.digits.pop_back();
+        if (f.digits.empty()) {
+            f.digits = "1";
+            ++f.exponent;
+        } else {
+            ++f.digits.back();
+        }
+    }
+    while (!f.digits.empty() && f.digits.back() == '0') f.digits.pop_back();
+    f.negative = negative_ && !f.digits.empty();
+    return f;
+}
+
+std::u16string Picture::Text(char16_t separator) const {
+    const Form f = DecimalForm(18, 4);
+    if (f.kind != Form::Kind::Number || f.exponent > 18) return General(separator);
+    // The value in units of 10^-4, at least six digits, the separator before the last four.
+    std::string units = f.digits.empty() ? "0" : f.digits;
+    const int zeros = f.digits.empty() ? 0 : f.exponent + 4 - static_cast<int>(f.digits.size());
+    if (zeros < 0) throw std::logic_error("exact picture: digits beyond the fourth decimal");
+    units.append(static_cast<std::size_t>(zeros), '0');
+    if (units.size() < 6) units.insert(0, 6 - units.size(), '0');
+    std::u16string text(units.begin(), units.end());
+    text.insert(text.size() - 4, 1, separator);
+    if (f.negative) text.insert(0, 1, u'-');
+    return text;
+}
+
+std::u16string Picture::General(char16_t separator) const {
+    const Form f = DecimalForm(15, 9999);
+    if (f.kind == Form::Kind::Infinity) return f.negative ? u"-INF" : u"INF";
+    if (f.kind == Form::Kind::NaN) return u"NAN";
+    if (f.digits.empty()) return u"0";
+    std::u16string text = f.negative ? u"-" : u"";
+    text += static_cast<char16_t>(f.digits[0]);
+    if (f.digits.size() > 1) {
+        text += separator;
+        for (std::size_t i = 1; i < f.digits.size(); ++i) text += static_cast<char16_t>(f.digits[i]);
+    }
+    for (const char c : "E" + std::to_string(f.exponent - 1)) text += static_cast<char16_t>(c);
+    return text;
+}
+
+}  // namespace exact
