@@ -32,16 +32,16 @@ fi
 marked() {
   local pid
   for pid in $(pgrep -f '\.exe'); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "E2E_RUN_MARK=$1" && echo "$pid"
+    grep -qxzF "E2E_RUN_MARK=$1" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
   done
 }
 
 reap() {
-  local pid left command
-  for _ in $(seq 1 50); do  # 5 s for processes that are ending
-    left=$(marked "$1")
-    [ -n "$left" ] || return 0
-    sleep 0.1
+  local pid left command ending=$((SECONDS + 5))
+  # Up to 5 s by the clock for processes that are ending: on a loaded
+  # machine one look at every process can itself take seconds.
+  while left=$(marked "$1") && [ -n "$left" ] && [ "$SECONDS" -lt "$ending" ]; do
+    sleep 0.2
   done
   for pid in $left; do
     command=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || continue
