@@ -69,8 +69,8 @@ echo "== start-up and peak memory under Wine, $startup_runs runs of each, altern
 # a native 64-bit program. In a 32-bit prefix it runs under qemu, where it
 # crashes seconds after it starts; every program's first window then starts
 # a new one, some 20 s that would fall inside the measured start-up.
-# shellcheck source=scripts/lib/wine-prefix.sh
-source "$root/scripts/lib/wine-prefix.sh"
+# shellcheck source=scripts/lib/session.sh
+source "$root/scripts/lib/session.sh"
 trap wine_session_end EXIT
 WINE_PREFIX_ARCH=win64 wine_session_start --private-display
 

@@ -19,8 +19,8 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" --preset windows-release -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target accuracy_monkey
 
-# shellcheck source=scripts/lib/wine-prefix.sh
-source "$root/scripts/lib/wine-prefix.sh"
+# shellcheck source=scripts/lib/session.sh
+source "$root/scripts/lib/session.sh"
 trap wine_session_end EXIT
 wine_session_start --private-display  # where no one else types
 

@@ -13,8 +13,8 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" --preset windows-release -B "$build/windows-release"
 cmake --build "$build/windows-release" -j"$(nproc)" --target Accuracy
 
-# shellcheck source=scripts/lib/wine-prefix.sh
-source "$root/scripts/lib/wine-prefix.sh"
+# shellcheck source=scripts/lib/session.sh
+source "$root/scripts/lib/session.sh"
 prefix="$build/run-prefix"
 [ -f "$prefix/system.reg" ] ||
   echo "Setting up a Wine prefix in $prefix (once; slow where Wine runs under emulation)"

@@ -14,8 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/windows-release
 
-# shellcheck source=scripts/lib/wine-prefix.sh
-source "$root/scripts/lib/wine-prefix.sh"
+# shellcheck source=scripts/lib/session.sh
+source "$root/scripts/lib/session.sh"
 trap wine_session_end EXIT
 wine_session_start
 

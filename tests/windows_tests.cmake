@@ -1,6 +1,6 @@
 # End-to-end tests of the Windows program, run under Wine by CTest.
 #
-# They need what scripts/lib/wine-prefix.sh sets up: WINEPREFIX (a prefix with
+# They need what scripts/lib/session.sh sets up: WINEPREFIX (a prefix with
 # fonts and Managed=N) and DISPLAY (an X server). The tests at 144 dpi make a
 # copy of that prefix with LogPixels 144 (fixture e2e_dpi144).
 

@@ -4,8 +4,8 @@
 #   prefix144.sh cleanup DIR   ends DIR's wineserver and removes DIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=scripts/lib/wine-prefix.sh
-source "$here/../../scripts/lib/wine-prefix.sh"
+# shellcheck source=scripts/lib/prefix.sh
+source "$here/../../scripts/lib/prefix.sh"
 
 case "${1:-}" in
   setup)

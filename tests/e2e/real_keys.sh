@@ -4,7 +4,7 @@
 #
 #   real_keys.sh ACCURACY_EXE WINDRIVER_EXE LOCALE
 #
-# Needs WINEPREFIX (a prefix made by scripts/lib/wine-prefix.sh) and DISPLAY.
+# Needs WINEPREFIX (a prefix made by scripts/lib/prefix.sh) and DISPLAY.
 # LOCALE is the Unix locale of the calculator's process (Wine takes the
 # locale from LC_ALL); with ru_RU.UTF-8 the results show a decimal comma.
 set -u

@@ -2,10 +2,12 @@
 # reap.sh [--retry-driver-crash] COMMAND...: runs an end-to-end test
 # program, then ends whatever Wine processes it left behind. A calculator
 # started by a test program that crashed keeps the test's output pipe open,
-# and CTest would wait for it until the test's timeout; so would Wine's
-# desktop process if a test program had to start it. The processes are found
-# by a mark in their environment, which Wine hands on to every process a
-# program starts.
+# and CTest would wait for it until the test's timeout. The processes are
+# found by a mark in their environment, which Wine hands on to every process
+# a program starts. A process that ends by itself within a few seconds was
+# not left running and is neither ended nor reported: a desktop process that
+# a test program had to start (the session's desktop lasts, so it should
+# not have to) ends a second after the program (scripts/lib/server.sh).
 #
 # One fault is not the test's: qemu's user-mode emulation of a 32-bit Wine
 # program now and then dies inside the emulator, which says so with
@@ -26,11 +28,24 @@ if [ "${1:-}" = --retry-driver-crash ]; then
   shift
 fi
 
-reap() {
+# The processes that carry the mark $1.
+marked() {
   local pid
   for pid in $(pgrep -f '\.exe'); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "E2E_RUN_MARK=$1" || continue
-    echo "reap.sh: ending $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline"), left running by the test" >&2
+    grep -qxzF "E2E_RUN_MARK=$1" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+}
+
+reap() {
+  local pid left command ending=$((SECONDS + 5))
+  # Up to 5 s by the clock for processes that are ending: on a loaded
+  # machine one look at every process can itself take seconds.
+  while left=$(marked "$1") && [ -n "$left" ] && [ "$SECONDS" -lt "$ending" ]; do
+    sleep 0.2
+  done
+  for pid in $left; do
+    command=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || continue
+    echo "reap.sh: ending $command, left running by the test" >&2
     kill "$pid" 2>/dev/null
   done
 }

@@ -12,8 +12,8 @@ exe=$1 driver=$2
 here=$(cd "$(dirname "$0")" && pwd)
 out=${3:-$here/../../docs}
 mkdir -p "$out"
-# shellcheck source=scripts/lib/wine-prefix.sh
-source "$here/../../scripts/lib/wine-prefix.sh"
+# shellcheck source=scripts/lib/session.sh
+source "$here/../../scripts/lib/session.sh"
 
 trap wine_session_end EXIT
 if [ -n "${WINEPREFIX:-}" ]; then

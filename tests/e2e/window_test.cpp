@@ -196,7 +196,7 @@ TEST_F(WindowTest, PaintsTheColoursOfItsDescription) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW),
                    info = GetSysColor(COLOR_INFOBK);
     ASSERT_NE(info, window) << "the prefix must give tooltips a colour of their own "
-                               "(scripts/lib/wine-prefix.sh sets one)";
+                               "(scripts/lib/registry.sh sets one)";
     auto inside = [&](int id) {  // left of a right-aligned text, right of a caret
         HWND c = app_->Control(id);
         return ClientPicture(c).At(ClientBox(c).width / 2 - 40, ClientBox(c).height / 2);
