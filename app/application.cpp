@@ -10,6 +10,7 @@
 #include "app/toolkit/caught_faults.h"
 #include "app/toolkit/modal_scope.h"
 #include "app/toolkit/resource_ids.h"
+#include "app/toolkit/session_end.h"
 #include "app/toolkit/system_error.h"
 
 namespace {
@@ -136,7 +137,8 @@ void Application::EndSessionNow() {
     ExitProcess(0);
 }
 
-LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto answer = AnswerSessionEnd(message, wParam, [this] { EndSessionNow(); })) return *answer;
     if (message == WM_SETTINGCHANGE || (taskbarCreated_ && message == taskbarCreated_)) {
         RereadFormatSettingsAfterChange();
         return DefWindowProcW(handle_, message, wParam, lParam);
@@ -144,10 +146,6 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         if (mainForm_) mainForm_->Close();
-        return 0;
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_ENDSESSION:
-        if (wParam) EndSessionNow();
         return 0;
     default: return DefWindowProcW(handle_, message, wParam, lParam);
     }

@@ -46,7 +46,7 @@ public:
     Form* MainForm() const { return mainForm_; }
 
 private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void AddForm(std::unique_ptr<Form> form);
     void HandleOneMessage(MSG& message);
     void DestroyForms();
