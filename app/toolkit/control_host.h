@@ -2,7 +2,7 @@
 // the parent window, the description's name for messages about it, the
 // form's colours, and a record of which control took the focus last. The
 // form fills it in; a control reads it and notes the focus in it. It calls
-// nothing of the form's, so the controls depend on it and not on forms.
+// nothing of Form's, so the controls depend on it and not on forms.
 #pragma once
 
 #include <windows.h>

@@ -9,8 +9,8 @@
 // each in a unit of their own: the building (form_builder.cpp), the density
 // change (form_density.h), the keyboard interface of a dialog
 // (form_keyboard.h), the colours of the scheme (form_colours.h), and what
-// its controls may know of it (control_host.h). This file routes the
-// window's messages to them.
+// its controls may know of it (control_host.h); form.cpp hands the window's
+// messages to them.
 #pragma once
 
 #include <windows.h>

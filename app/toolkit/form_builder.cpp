@@ -4,11 +4,12 @@
 // window and the controls' windows, and scales them all to the density of
 // the window's monitor. Creating the window raises no events.
 //
-// The binding is made from the same description when the program is built,
-// so every control and handler the description names has its field and its
-// handler of the right kind, and every field its control; what only the
-// description can get wrong (the form's class, a text it names, an event
-// the control's kind does not have) raises EReadError naming the line.
+// The form class's binding is held to the description before the program
+// ever runs, so every control and handler the description names has its
+// field and its handler of the right kind, and every field its control; the
+// builder only looks them up. What the binding does not cover (the form's
+// class, a text the description names, an event that the control's kind
+// does not have) raises EReadError naming the line.
 #include <algorithm>
 #include <cassert>
 
