@@ -3,6 +3,8 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 
 #include "app/application_title.h"
 #include "app/core/fp_environment.h"
@@ -10,12 +12,12 @@
 #include "app/toolkit/caught_faults.h"
 #include "app/toolkit/modal_scope.h"
 #include "app/toolkit/resource_ids.h"
+#include "app/toolkit/session_end.h"
 #include "app/toolkit/system_error.h"
 
 namespace {
 
 constexpr wchar_t ApplicationWindowClass[] = L"RelativeErrorApplication";
-Application* theApplication = nullptr;
 
 // The show state that the launcher asked for: 3 opens maximised, 7
 // minimised; anything else normal.
@@ -29,9 +31,23 @@ int MainFormShowCommand() {
     return SW_SHOWNORMAL;
 }
 
+// For EnumThreadWindows: stops at the window of the application's class and
+// writes it to the HWND that `found` points to.
+BOOL CALLBACK NoteApplicationWindow(HWND window, LPARAM found) {
+    wchar_t name[std::size(ApplicationWindowClass) + 1] = L"";
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    if (std::wcscmp(name, ApplicationWindowClass) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 }  // namespace
 
-HWND ApplicationWindow() { return theApplication ? theApplication->Handle() : nullptr; }
+HWND ApplicationWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &NoteApplicationWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 HWND BoxOwner(HWND preferred) {
     if (preferred) return preferred;
@@ -64,22 +80,21 @@ Application::Application() {
     if (!handle_) RaiseLastOSError(IDS_WINDOW_NOT_CREATED, "RelativeErrorApplication");
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     Form::SetOwnerOfNewForms(handle_);
-    theApplication = this;
 }
 
 Application::~Application() { ShutDown(); }
 
 void Application::ShutDown() {
-    // The reverse of start-up: the forms, then the application object (its
-    // hidden window, then OLE), then COM, whose start-up hook came first.
+    // The reverse of start-up: the forms; COM as Initialize took it, after
+    // the constructor; then what the constructor made, its hidden window,
+    // then OLE, which its first member started.
     DestroyForms();
-    theApplication = nullptr;
+    if (comInitialized_) CoUninitialize();
+    comInitialized_ = false;
     Form::SetOwnerOfNewForms(nullptr);
     if (handle_) DestroyWindow(handle_);
     handle_ = nullptr;
     ole_.End();
-    if (comInitialized_) CoUninitialize();
-    comInitialized_ = false;
 }
 
 void Application::Initialize() {
@@ -136,7 +151,8 @@ void Application::EndSessionNow() {
     ExitProcess(0);
 }
 
-LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto answer = AnswerSessionEnd(message, wParam, [this] { EndSessionNow(); })) return *answer;
     if (message == WM_SETTINGCHANGE || (taskbarCreated_ && message == taskbarCreated_)) {
         RereadFormatSettingsAfterChange();
         return DefWindowProcW(handle_, message, wParam, lParam);
@@ -144,10 +160,6 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         if (mainForm_) mainForm_->Close();
-        return 0;
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_ENDSESSION:
-        if (wParam) EndSessionNow();
         return 0;
     default: return DefWindowProcW(handle_, message, wParam, lParam);
     }

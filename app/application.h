@@ -1,7 +1,6 @@
-// The application object: one per process, made before the program's own
-// steps run. It owns a hidden window of its own that receives the
-// application-wide messages (end of session, settings changes, a close
-// request), the forms, and the message loop.
+// The application object: one per process, made by start-up before the
+// steps that make and run the window (Initialize, CreateForm, Run). It owns a hidden window of its own that receives
+// the application-wide messages (end of session, settings changes, a close request), the forms, and the message loop.
 #pragma once
 
 #include <windows.h>
@@ -14,13 +13,16 @@
 
 class Application : public OwnWindow {
 public:
-    // Initialises OLE for this thread, loads MAINICON, fixes the title,
-    // makes the hidden window. A failure raises EOSError.
+    // Initialises OLE for this thread (and with it COM, single-threaded),
+    // loads MAINICON, fixes the title, makes the hidden window. A failure
+    // raises EOSError.
     Application();
     ~Application() override;
 
-    // Initialises COM for this thread (single-threaded apartment), once;
-    // the shell needs it to open web addresses.
+    // Takes COM for this thread (single-threaded apartment), once; the shell
+    // needs it to open web addresses. OLE has started it already, so this
+    // adds a reference (S_FALSE), unless OLE could not start; either way
+    // COM ends only when both have let it go.
     void Initialize();
     // True: forms made from now on have no owner, so the main form has the
     // taskbar button; false: they are owned by the hidden window.
@@ -46,15 +48,15 @@ public:
     Form* MainForm() const { return mainForm_; }
 
 private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void AddForm(std::unique_ptr<Form> form);
     void HandleOneMessage(MSG& message);
     void DestroyForms();
     void ShutDown();
     [[noreturn]] void EndSessionNow();
 
-    // OLE for this thread, ended after the hidden window (and also when the
-    // constructor fails).
+    // OLE for this thread, the first thing made and the last ended (also
+    // when the constructor fails).
     struct OleSession {
         OleSession();
         ~OleSession();
@@ -73,8 +75,9 @@ private:
     bool terminated_ = false;
 };
 
-// The hidden window of the application object; null when there is none
-// (a test that builds a form alone).
+// The hidden window of this thread's application object; null when there is
+// none (a test that builds a form alone). Asked of Windows each time, by the
+// window's class, so nothing outside the object keeps it.
 HWND ApplicationWindow();
 
 // The owner of a box: `preferred` when there is one; else the thread's

@@ -1,5 +1,7 @@
 #include "app/toolkit/control.h"
 
+#include <algorithm>
+
 #include "app/core/exception.h"
 #include "app/core/fp_environment.h"
 #include "app/core/utf_text.h"
@@ -157,6 +159,13 @@ LRESULT CALLBACK Control::Procedure(HWND window, UINT message, WPARAM wParam, LP
         }
         return control->HandleMessage(message, wParam, lParam);
     });
+}
+
+// cppcheck-suppress constParameter ; HWND is a handle, not a pointer to data of ours
+Control* FindControl(const std::vector<std::unique_ptr<Control>>& controls, HWND window) {
+    const auto found = std::find_if(controls.begin(), controls.end(),
+                                    [&](const auto& control) { return control->Handle() == window; });
+    return found == controls.end() ? nullptr : found->get();
 }
 
 SIZE MeasureText(HWND window, HFONT font, std::u16string_view text, TEXTMETRICW* metrics) {

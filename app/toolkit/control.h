@@ -2,42 +2,23 @@
 // subclassed, so that its messages pass through the control object first.
 //
 // The control keeps its description (geometry at 96 dpi, font, colours,
-// text) and its geometry and font height at the form's current density.
+// text) and its geometry and font height at the form's current density. It
+// knows its form only through a ControlHost (control_host.h).
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/toolkit/colours.h"
+#include "app/toolkit/control_host.h"
 #include "app/toolkit/description/form_description.h"
 #include "app/toolkit/description/scheme_colours.h"
-
-class Control;
-
-// What a control needs of the form that holds it. The form implements it,
-// so the controls know nothing else of forms.
-class ControlHost {
-public:
-    // The window that is every control's parent.
-    virtual HWND ParentWindow() const = 0;
-    // Called by a control that has just received the focus; true when the
-    // focus came from elsewhere than this control (a new entry).
-    virtual bool NoteFocus(Control& control) = 0;
-    // The background that labels show through.
-    virtual COLORREF BackgroundColour() const = 0;
-    virtual HBRUSH BackgroundBrush() const = 0;
-    // Whether the scheme is a high-contrast one, as the form last learnt.
-    virtual bool HighContrast() const = 0;
-    // The name of the description resource, for messages about it.
-    virtual const std::string& ResourceName() const = 0;
-
-protected:
-    ~ControlHost() = default;
-};
 
 // Event handlers; `sender` is the control that raised the event. A key-press
 // handler may change the character; 0 drops the keystroke.
@@ -139,6 +120,9 @@ private:
     std::optional<Brush> background_;
     bool mouseDown_ = false;
 };
+
+// The control of `controls` whose window is `window`; null if none.
+Control* FindControl(const std::vector<std::unique_ptr<Control>>& controls, HWND window);
 
 // The height of a text line in `font`, and the width of `text` in it.
 SIZE MeasureText(HWND window, HFONT font, std::u16string_view text, TEXTMETRICW* metrics = nullptr);

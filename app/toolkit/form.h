@@ -3,10 +3,14 @@
 // description, each bound to a field of the form class, and scaled to the
 // pixel density of the window's monitor.
 //
-// The form gives the keyboard interface of a dialog without being one:
-// Tab and Shift+Tab walk the tab order, the arrow keys move the focus away
-// from a button, Enter clicks a focused button. No button is a default
-// button, so Enter in a text field stays in the field.
+// The form owns its controls, its colours (the background brush among them)
+// and its icons; its destructor destroys the window (and so the controls'
+// windows), then the icons, the controls with their fonts, and the colours. Its jobs are
+// each in a unit of their own: the building (form_builder.cpp), the density
+// change (form_density.h), the keyboard interface of a dialog
+// (form_keyboard.h), the colours of the scheme (form_colours.h), and what
+// its controls may know of it (control_host.h); form.cpp hands the window's
+// messages to them.
 #pragma once
 
 #include <windows.h>
@@ -16,27 +20,25 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/colours.h"
 #include "app/toolkit/control.h"
+#include "app/toolkit/control_host.h"
 #include "app/toolkit/description/form_description.h"
 #include "app/toolkit/form_binding.h"
+#include "app/toolkit/form_colours.h"
+#include "app/toolkit/form_density.h"
+#include "app/toolkit/form_keyboard.h"
 #include "app/toolkit/own_window.h"
 
-class Form : public OwnWindow, public ControlHost {
+class Form : public OwnWindow {
 public:
     ~Form() override;
     // The current pixel density of the form and its controls.
-    int PixelsPerInch() const { return density_; }
-    int ClientWidth() const { return clientWidth_; }
-    int ClientHeight() const { return clientHeight_; }
-    int FontHeight() const { return fontHeight_; }
-    HWND ParentWindow() const override { return handle_; }
-    HBRUSH BackgroundBrush() const override { return background_.Handle(); }
-    bool HighContrast() const override { return highContrast_; }
-    COLORREF BackgroundColour() const override { return ColourRef(description_.colour); }
+    int PixelsPerInch() const { return scale_.density; }
+    int ClientWidth() const { return scale_.clientWidth; }
+    int ClientHeight() const { return scale_.clientHeight; }
+    int FontHeight() const { return scale_.fontHeight; }
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
-    Control* FocusedControl() const { return focused_; }
-    const std::string& ResourceName() const override { return resourceName_; }
+    Control* FocusedControl() const { return host_.FocusedControl(); }
 
     // The form that was activated last and still exists; null if none.
     static Form* Active() { return active_; }
@@ -45,7 +47,7 @@ public:
 
     // The keyboard interface, for the message loop; true when the message
     // has been handled and must not be dispatched.
-    bool PreTranslateMessage(const MSG& message);
+    bool PreTranslateMessage(const MSG& message) const;
 
     // Shows the window for the first time with a ShowWindow command; a form
     // described with "position centre" is first centred in the work area of
@@ -60,11 +62,9 @@ public:
     // colours): learn it and paint everything again in the new colours.
     void FollowColourScheme();
 
-    bool NoteFocus(Control& control) override;
-
     // After the close action (the window is hidden).
     std::function<void()> OnClose;
-    // When Windows ends the session.
+    // When Windows ends the session; it must be over before it returns.
     std::function<void()> OnSessionEnd;
 
 protected:
@@ -73,33 +73,27 @@ protected:
     void Build(std::u16string_view resourceName, const FormBinding& binding);
 
 private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Detached() override;
     void MakeControls(const FormBinding& binding);
     void MakeWindow();
     void SetClientSize(int width, int height);
     void CentreOnMonitor();
-    void RestoreFocus();
-    void MoveFocus(int step);
-    Control* ControlOf(HWND window) const;
 
     static inline Form* active_ = nullptr;
     static inline HWND ownerOfNewForms_ = nullptr;
 
     std::u16string windowClass_;
-    std::string resourceName_;
     FormDescription description_;
+    // Declared in the order of making: each outlives what is made after it
+    // (a control keeps a reference to the host, the host to the colours).
+    FormColours colours_;
+    ControlHost host_{colours_};
     std::vector<std::unique_ptr<Control>> controls_;  // in the order of the description
-    std::vector<Control*> tabOrder_;
-    Control* focused_ = nullptr;
-    Brush background_;
+    FormKeyboard keyboard_;
     HICON bigIcon_ = nullptr;    // owned by the form
     HICON smallIcon_ = nullptr;  // owned by the form
-    int density_ = ReferenceDensity;
-    int clientWidth_ = 0;
-    int clientHeight_ = 0;
-    int fontHeight_ = 0;
+    FormScale scale_;
     bool building_ = true;
     bool shown_ = false;
-    bool highContrast_ = false;
 };

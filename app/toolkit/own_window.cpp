@@ -35,5 +35,5 @@ LRESULT CALLBACK OwnWindow::Procedure(HWND window, UINT message, WPARAM wParam, 
         object->Detached();
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return CatchFaults(object, LRESULT{0}, [&] { return object->HandleMessage(message, wParam, lParam); });
+    return CatchFaults(object, LRESULT{0}, [&] { return object->HandleWindowMessage(message, wParam, lParam); });
 }

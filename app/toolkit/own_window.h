@@ -4,7 +4,7 @@
 // The object hands itself to CreateWindowExW as the creation parameter.
 // From WM_NCCREATE on, the window's user data points to it and Handle() is
 // the window; after WM_NCDESTROY neither is. Every other message goes to
-// HandleMessage inside the catching frame (caught_faults.h).
+// HandleWindowMessage inside the catching frame (caught_faults.h).
 #pragma once
 
 #include <windows.h>
@@ -38,7 +38,7 @@ protected:
     static void RegisterOwnClass(const OwnWindowClass& windowClass, std::string_view windowName);
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // After the window's last message; the handle is null already.
     virtual void Detached() {}
 

@@ -33,15 +33,29 @@ void RecordFault(const void*, const Exception& error) {
     reported.push_back(std::string(error.ClassName()) + ": " + error.Message());
 }
 
-HFONT WINAPI FailingCreateFontW(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
-                                LPCWSTR) {
+// The calls of CreateFontW that still make their font before it fails.
+int fontsBeforeFailure = 0;
+decltype(&CreateFontW) realCreateFontW = nullptr;
+
+HFONT WINAPI FailingCreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                                DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                                DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face) {
+    if (fontsBeforeFailure > 0 && realCreateFontW) {
+        --fontsBeforeFailure;
+        return realCreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+                               outPrecision, clipPrecision, quality, pitchAndFamily, face);
+    }
     ++failedFonts;
     return nullptr;
 }
 
-// CreateFontW fails while it lives.
+// CreateFontW fails while it lives, after making `madeFirst` fonts.
 class FailingFonts {
 public:
+    explicit FailingFonts(int madeFirst) {
+        fontsBeforeFailure = madeFirst;
+        realCreateFontW = reinterpret_cast<decltype(&CreateFontW)>(failing_.Real());
+    }
     bool Set() const { return failing_.Real() != nullptr; }
 
 private:
@@ -79,8 +93,13 @@ void ChangeDensity(HWND window, int density) {
 // The form moves to a new density as a whole or not at all: a control that
 // cannot have its font leaves every control, and the form, where they were,
 // so the next change scales each of them from the density it is really at.
-TEST(FontFaultWhileRunningTest, IsReportedAndTheFormKeepsItsDensityAsAWhole) {
+// The font refused is the first control's, then the last one's, after every
+// other control's new font was made.
+class FontFaultWhileRunningTest : public testing::TestWithParam<bool> {};
+
+TEST_P(FontFaultWhileRunningTest, IsReportedAndTheFormKeepsItsDensityAsAWhole) {
     auto form = std::make_unique<TForm1>();
+    const int madeFirst = GetParam() ? static_cast<int>(form->Controls().size()) - 1 : 0;
     const HWND window = form->Handle();
     const HFONT label1Font = FontOf(form->Label1->Handle());
     ASSERT_NE(label1Font, nullptr);
@@ -90,9 +109,10 @@ TEST(FontFaultWhileRunningTest, IsReportedAndTheFormKeepsItsDensityAsAWhole) {
     const std::vector<ControlState> before = ControlStates(*form);
 
     reported.clear();
+    failedFonts = 0;
     SetFaultReporter(&RecordFault);
     {
-        FailingFonts failing;
+        FailingFonts failing(madeFirst);
         ASSERT_TRUE(failing.Set()) << "CreateFontW is not imported by name";
         ChangeDensity(window, other);
     }
@@ -121,6 +141,8 @@ TEST(FontFaultWhileRunningTest, IsReportedAndTheFormKeepsItsDensityAsAWhole) {
     EXPECT_EQ(form->edR->Text(), u"25.0000");
     EXPECT_EQ(form->edAbs->Text(), u"01.0000");
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstOrLastControl, FontFaultWhileRunningTest, testing::Bool());
 
 // What the system under the fallback box answers: whether it is Vista or
 // later, and which sizes of NONCLIENTMETRICSW it refuses.

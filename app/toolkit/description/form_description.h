@@ -2,9 +2,10 @@
 // plain records. The format is documented at the top of uMain/TFORM1.txt.
 //
 // Reading checks the syntax and the shape (every control has bounds, names
-// are unique); whether a kind, a field or a handler exists is for the form
-// that builds the window to decide. Any fault raises EReadError naming the
-// resource and the line.
+// are unique); that each named field and handler exists, of its kind, is the
+// form class's binding's to guarantee, and whether a control's kind has an
+// event, or a named text exists, is the builder's to decide. Any fault
+// raises EReadError naming the resource and the line.
 #pragma once
 
 #include <cstdint>
