@@ -39,7 +39,7 @@ sources_of_folders(program_sources ${FLOOR_PROGRAM})
 list(FILTER program_sources EXCLUDE REGEX "/app/(main|processor_check)\\.cpp$")
 add_library(program_objects OBJECT ${program_sources})
 target_include_directories(program_objects PRIVATE ${GENERATED_DIR})
-target_link_libraries(program_objects PUBLIC toolkit PRIVATE strict_warnings no_build_paths)
+target_link_libraries(program_objects PUBLIC toolkit form1_names PRIVATE strict_warnings no_build_paths)
 
 # Resources. windres reads its scripts as UTF-8 (the default code page
 # would garble any non-ASCII text in them).
@@ -59,7 +59,7 @@ set_property(SOURCE uMain/uMain.rc APPEND PROPERTY OBJECT_DEPENDS
   ${PROJECT_SOURCE_DIR}/uMain/TFORM1.txt ${PROJECT_SOURCE_DIR}/uMain/TFORM1_broken.txt)
 
 add_library(program STATIC $<TARGET_OBJECTS:program_objects>)
-target_link_libraries(program PUBLIC toolkit)
+target_link_libraries(program PUBLIC toolkit form1_names)
 # Resources in a static library are never pulled into a program, so the
 # programs that link the library compile them in themselves.
 target_sources(program INTERFACE $<TARGET_OBJECTS:calculator_resources>)
@@ -69,7 +69,7 @@ target_link_libraries(Accuracy PRIVATE program strict_warnings no_build_paths)
 
 add_executable(AccuracyBrokenForm WIN32 app/main.cpp
   $<TARGET_OBJECTS:program_objects> $<TARGET_OBJECTS:broken_form_resources>)
-target_link_libraries(AccuracyBrokenForm PRIVATE toolkit strict_warnings no_build_paths)
+target_link_libraries(AccuracyBrokenForm PRIVATE toolkit form1_names strict_warnings no_build_paths)
 
 # Its own import table is patched before WinMain: the program's code is the
 # one that ships.

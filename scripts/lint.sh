@@ -16,10 +16,14 @@ jobs=$(nproc)
 
 bash "$root/scripts/install-deps.sh" base native windows lint
 
-# Only the compile commands are needed, not a build.
+# Only the compile commands are needed, not a build; and the headers the
+# build writes (the window's names, from uMain/TFORM1.txt), which the
+# sources include.
 cmake -S "$root" --preset lint -B "$build" >/dev/null
 windows_build=$build-windows
 cmake -S "$root" --preset lint-windows -B "$windows_build" >/dev/null
+cmake --build "$build" --target form1_names_header >/dev/null
+cmake --build "$windows_build" --target form1_names_header >/dev/null
 
 # The split comes from the floors: the native build compiles only the
 # portable floors and their tests, so whatever it compiles is linted
@@ -104,12 +108,8 @@ echo "== cppcheck"
 #    of fnstenv in asm, which cppcheck does not read.
 #  knownConditionTrueFalse, tests/power_tables_test.cpp: ++significand wraps to 0
 #    when all 64 bits are set; cppcheck does not follow the unsigned wrap.
-#  knownConditionTrueFalse, uMain/form1_binding.cpp: the compile-time check that
-#    the binding covers the names table is false only when the two drift apart.
 #  unusedPrivateFunction, app/toolkit/description/form_description.cpp: the
 #    statements' handlers are called through the member pointers of a table.
-#  useStlAlgorithm, uMain/core/form1_names.h: each consteval lookup ends in a
-#    call that names the fault in the compiler's error; the loop keeps it there.
 #  useStlAlgorithm, tests/form1_names_test.cpp, tests/reference_agreement_test.cpp:
 #    loops of checks that name the entry or value that fails.
 # (--enable takes a list with commas.)
@@ -121,9 +121,7 @@ cppcheck_options=(
   --suppress=missingIncludeSystem
   --suppress="constVariable:*tests/fp_environment_test.cpp"
   --suppress="knownConditionTrueFalse:*tests/power_tables_test.cpp"
-  --suppress="knownConditionTrueFalse:*uMain/form1_binding.cpp"
   --suppress="unusedPrivateFunction:*app/toolkit/description/form_description.cpp"
-  --suppress="useStlAlgorithm:*uMain/core/form1_names.h"
   --suppress="useStlAlgorithm:*tests/form1_names_test.cpp"
   --suppress="useStlAlgorithm:*tests/reference_agreement_test.cpp"
 )
@@ -134,7 +132,7 @@ cppcheck "${cppcheck_options[@]}" --project="$build/compile_commands.json" "${cp
 cppcheck "${cppcheck_options[@]}" -I"$root" "${fuzz_sources[@]}" || status=1
 # The Windows-only files, with Windows' declarations of the API.
 cppcheck "${cppcheck_options[@]}" --library=windows --platform=win32W -D_WIN32 -DUNICODE -D_UNICODE \
-  -I"$root" -I"$root/tests/e2e" "${windows_sources[@]}" || status=1
+  -I"$root" -I"$windows_build/generated" -I"$root/tests/e2e" "${windows_sources[@]}" || status=1
 if [ "$status" -ne 0 ]; then failed=1; else echo "clean"; fi
 
 exit "$failed"

@@ -2,11 +2,14 @@
 // every fault the reader names, with its line.
 #include "app/toolkit/description/form_description.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/core/exception.h"
 #include "extended_testing.h"
@@ -39,6 +42,13 @@ std::string Describe(const Colour& colour) {
     return text;
 }
 
+// The control of that name; a failure when there is none.
+const ControlDescription& Named(const FormDescription& form, std::string_view name) {
+    const auto found = std::ranges::find(form.controls, name, &ControlDescription::name);
+    if (found == form.controls.end()) throw std::logic_error("no control " + std::string(name));
+    return *found;
+}
+
 // Three lines that make a complete form; cases add their own after them.
 const std::string Form = "form T\nclient 10 10\nfont F 8 window\n";
 // The same with a control at lines 4 and 5.
@@ -59,26 +69,21 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_EQ(-11, form.font.height);
     EXPECT_EQ("MAINICON", form.icon);
 
-    // Creation order, which is also the order the dialog IDs and the tab
-    // stops are checked in; -1: not a tab stop.
-    const struct {
-        const char* name;
-        const char* kind;
-        int tab;
-    } expected[] = {
-        {"Label1", "label", -1}, {"edReal", "edit", 0},    {"Label2", "label", -1}, {"edGot", "edit", 1},
-        {"Label3", "label", -1}, {"edR", "result", 3},     {"Label4", "label", -1}, {"Label5", "label", -1},
-        {"edAbs", "result", 4},  {"Button1", "button", 2}, {"Label6", "label", -1},
-    };
-    ASSERT_EQ(std::size(expected), form.controls.size());
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const ControlDescription& control = form.controls[i];
-        EXPECT_EQ(expected[i].name, control.name);
-        EXPECT_EQ(expected[i].kind, control.kind) << control.name;
-        EXPECT_EQ(expected[i].tab, control.tabOrder.value_or(-1)) << control.name;
+    // Every control has its dialog ID; the tab stops in their order (the
+    // names and IDs themselves: tests/form1_names_test.cpp).
+    std::vector<const ControlDescription*> tabStops;
+    for (const ControlDescription& control : form.controls) {
+        EXPECT_GT(control.id, 0) << control.name;
+        if (control.tabOrder) tabStops.push_back(&control);
+        EXPECT_FALSE(control.kind == "label" && control.tabOrder.has_value())
+            << control.name << ": a label is no tab stop";
     }
+    std::ranges::stable_sort(tabStops, {}, [](const ControlDescription* c) { return *c->tabOrder; });
+    std::vector<std::string> tabNames;
+    for (const ControlDescription* control : tabStops) tabNames.push_back(control->name);
+    EXPECT_EQ((std::vector<std::string>{"edReal", "edGot", "Button1", "edR", "edAbs"}), tabNames);
 
-    const ControlDescription& label1 = form.controls[0];
+    const ControlDescription& label1 = Named(form, "Label1");
     // "ДЕЙСТВИТЕЛЬНОЕ ЗНАЧЕНИЕ", by code point.
     EXPECT_EQ(
         u"\u0414\u0415\u0419\u0421\u0422\u0412\u0418\u0422\u0415\u041B\u042C\u041D\u041E\u0415 "
@@ -88,7 +93,7 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_TRUE(label1.font->bold);
     EXPECT_FALSE(label1.background.has_value());
 
-    const ControlDescription& label6 = form.controls[10];
+    const ControlDescription& label6 = Named(form, "Label6");
     EXPECT_EQ("MakerAddress", label6.textName);
     EXPECT_EQ(u"", label6.text);
     EXPECT_EQ("hand", label6.cursor);
@@ -101,7 +106,7 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_TRUE(label6.font->underline);
     EXPECT_FALSE(label6.font->bold);
 
-    const ControlDescription& edR = form.controls[5];
+    const ControlDescription& edR = Named(form, "edR");
     EXPECT_EQ((Bounds{8, 157, 113, 31}), edR.bounds);
     ASSERT_TRUE(edR.font.has_value());
     EXPECT_EQ(u"Tahoma", edR.font->face);
@@ -113,7 +118,7 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_TRUE(edR.readOnly);
     EXPECT_EQ(u"00.0000", edR.picture);
     EXPECT_TRUE(edR.events.empty());
-    EXPECT_FALSE(form.controls[1].readOnly);  // edReal: the user types there
+    EXPECT_FALSE(Named(form, "edReal").readOnly);  // the user types there
 }
 
 // The same lines with either line end, with and without a BOM, with and
@@ -255,6 +260,7 @@ TEST(FormDescription, KeepsEachStatementWithItsControl) {
         "form T\nclient 10 10\nfont F 8 window\n"
         "control Full gauge\n"
         "bounds -5 -6 0 0\n"
+        "id 65535\n"
         "text \"x\"\n"
         "font G 9 infobk bold\n"
         "colour #102030\n"
@@ -279,6 +285,7 @@ TEST(FormDescription, KeepsEachStatementWithItsControl) {
     EXPECT_EQ("gauge", full.kind);
     EXPECT_EQ(4, full.line);
     EXPECT_EQ((Bounds{-5, -6, 0, 0}), full.bounds);
+    EXPECT_EQ(65535, full.id);
     EXPECT_EQ(u"x", full.text);
     ASSERT_TRUE(full.font.has_value());
     EXPECT_EQ(u"G", full.font->face);
@@ -291,13 +298,14 @@ TEST(FormDescription, KeepsEachStatementWithItsControl) {
     ASSERT_EQ(2u, full.events.size());
     EXPECT_EQ("hover", full.events[0].event);
     EXPECT_EQ("Whatever", full.events[0].handler);
-    EXPECT_EQ(13, full.events[0].line);
+    EXPECT_EQ(14, full.events[0].line);
     EXPECT_EQ("click", full.events[1].event);
-    EXPECT_EQ(14, full.events[1].line);
+    EXPECT_EQ(15, full.events[1].line);
 
     const ControlDescription& bare = form.controls[1];
     EXPECT_EQ("Bare", bare.name);
-    EXPECT_EQ(15, bare.line);
+    EXPECT_EQ(16, bare.line);
+    EXPECT_EQ(0, bare.id);
     EXPECT_EQ((Bounds{1, 2, 3, 4}), bare.bounds);
     EXPECT_EQ(u"", bare.text);
     EXPECT_EQ("", bare.textName);
@@ -366,6 +374,9 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
         {WithControl + "bounds 0 0 -1 1\n", "Error reading TFORM1 at line 6: a size must not be negative"},
         {WithControl + "bounds 0 0 1 -1\n", "Error reading TFORM1 at line 6: a size must not be negative"},
         {WithControl + "tab -1\n", "Error reading TFORM1 at line 6: a tab order must not be negative"},
+        {WithControl + "id 0\n", "Error reading TFORM1 at line 6: an id is a whole number from 1 to 65535"},
+        {WithControl + "id 65536\n", "Error reading TFORM1 at line 6: an id is a whole number from 1 to 65535"},
+        {WithControl + "id x\n", "Error reading TFORM1 at line 6: \"x\" is not a whole number"},
 
         // Words with a fixed choice.
         {Form + "position center\n", R"(Error reading TFORM1 at line 4: "position" is "centre" or "default")"},
@@ -411,6 +422,7 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
         {Form + "bounds 0 0 1 1\n", "Error reading TFORM1 at line 4: \"bounds\" belongs to a control"},
         {Form + "text x\n", "Error reading TFORM1 at line 4: \"text\" belongs to a control"},
         {Form + "tab 1\n", "Error reading TFORM1 at line 4: \"tab\" belongs to a control"},
+        {Form + "id 1\n", "Error reading TFORM1 at line 4: \"id\" belongs to a control"},
         {Form + "readonly\n", "Error reading TFORM1 at line 4: \"readonly\" belongs to a control"},
         {Form + "picture 0\n", "Error reading TFORM1 at line 4: \"picture\" belongs to a control"},
         {Form + "cursor hand\n", "Error reading TFORM1 at line 4: \"cursor\" belongs to a control"},

@@ -119,20 +119,19 @@ private:
 
 struct NamedField {
     int id;
-    const char* name;
     const wchar_t* caption;
 };
 
 // The system names an edit control by the caption created just before it.
 TEST_F(AccessibilityTest, EachFieldIsNamedByItsCaption) {
     const NamedField fields[] = {
-        {IDC_EDREAL, "edReal", L"ДЕЙСТВИТЕЛЬНОЕ ЗНАЧЕНИЕ"},
-        {IDC_EDGOT, "edGot", L"ИЗМЕРЕННОЕ ЗНАЧЕНИЕ"},
-        {IDC_EDR, "edR", L"ОТНОСИТЕЛЬНАЯ ПОГРЕШНОСТЬ"},
-        {IDC_EDABS, "edAbs", L"АБСОЛЮТНАЯ ПОГРЕШНОСТЬ"},
+        {form1_id::edReal, L"ДЕЙСТВИТЕЛЬНОЕ ЗНАЧЕНИЕ"},
+        {form1_id::edGot, L"ИЗМЕРЕННОЕ ЗНАЧЕНИЕ"},
+        {form1_id::edR, L"ОТНОСИТЕЛЬНАЯ ПОГРЕШНОСТЬ"},
+        {form1_id::edAbs, L"АБСОЛЮТНАЯ ПОГРЕШНОСТЬ"},
     };
     for (const NamedField& field : fields) {
-        SCOPED_TRACE(field.name);
+        SCOPED_TRACE(ControlName(field.id));
         const Heard heard = HearControl(field.id);
         EXPECT_EQ(heard.name, std::optional<std::wstring>(field.caption)) << ShowText(heard.name);
         EXPECT_EQ(heard.role, ROLE_SYSTEM_TEXT);
@@ -140,7 +139,7 @@ TEST_F(AccessibilityTest, EachFieldIsNamedByItsCaption) {
 }
 
 TEST_F(AccessibilityTest, TheButtonIsNamedByItsCaptionAndPresentedAsTheSystemsPushButton) {
-    const Heard heard = HearControl(IDC_BUTTON1);
+    const Heard heard = HearControl(form1_id::Button1);
     EXPECT_EQ(heard.name, std::optional<std::wstring>(L"ВЫЧИСЛИТЬ")) << ShowText(heard.name);
     const LONG pushButton = SystemPushButtonRole();
     ASSERT_NE(pushButton, 0) << "no role for a push button of this process";
@@ -148,22 +147,21 @@ TEST_F(AccessibilityTest, TheButtonIsNamedByItsCaptionAndPresentedAsTheSystemsPu
 }
 
 TEST_F(AccessibilityTest, OnlyTheResultFieldsAreReadOnlyAndEachFieldsValueIsItsText) {
-    EXPECT_TRUE(Fill(IDC_EDREAL, L"4").empty());
-    EXPECT_TRUE(Fill(IDC_EDGOT, L"5").empty());
+    EXPECT_TRUE(Fill(form1_id::edReal, L"4").empty());
+    EXPECT_TRUE(Fill(form1_id::edGot, L"5").empty());
     ASSERT_TRUE(NoBox(PressButton()));
     const struct {
         int id;
-        const char* name;
         bool readOnly;
         const wchar_t* value;
     } fields[] = {
-        {IDC_EDREAL, "edReal", false, L"4"},
-        {IDC_EDGOT, "edGot", false, L"5"},
-        {IDC_EDR, "edR", true, L"25.0000"},
-        {IDC_EDABS, "edAbs", true, L"01.0000"},
+        {form1_id::edReal, false, L"4"},
+        {form1_id::edGot, false, L"5"},
+        {form1_id::edR, true, L"25.0000"},
+        {form1_id::edAbs, true, L"01.0000"},
     };
     for (const auto& field : fields) {
-        SCOPED_TRACE(field.name);
+        SCOPED_TRACE(ControlName(field.id));
         const Heard heard = HearControl(field.id);
         EXPECT_EQ((heard.state & STATE_SYSTEM_READONLY) != 0, field.readOnly) << std::hex << "state " << heard.state;
         EXPECT_EQ(heard.value, std::optional<std::wstring>(field.value)) << ShowText(heard.value);
@@ -175,9 +173,9 @@ TEST_F(AccessibilityTest, OnlyTheResultFieldsAreReadOnlyAndEachFieldsValueIsItsT
 // WM_GETOBJECT with an object of our own crossed processes with threads
 // that qemu's emulation crashed on now and then.)
 TEST_F(AccessibilityTest, TheMakersAddressIsNamedByTheAddress) {
-    const std::wstring address = app_->Text(IDC_LABEL6);
+    const std::wstring address = app_->Text(form1_id::Label6);
     ASSERT_EQ(address.rfind(L"https://", 0), 0u) << Show(address);
-    const Heard heard = HearControl(IDC_LABEL6);
+    const Heard heard = HearControl(form1_id::Label6);
     EXPECT_EQ(heard.name, std::optional<std::wstring>(address)) << ShowText(heard.name);
 }
 

@@ -14,7 +14,7 @@ using BoxesTest = CalculatorTest;
 TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
     const BoxKind want = PlainMessageKindFor(AccuracyExe());
     std::printf("the plain message must be a %s here\n", ToString(want));
-    auto send = app_->Click(IDC_BUTTON1);
+    auto send = app_->Click(form1_id::Button1);
     auto box = app_->WaitForBox(want);
     ASSERT_TRUE(box) << "no " << ToString(want) << " after Button1 with empty fields";
     EXPECT_EQ(box->caption, Title) << Show(box->caption);
@@ -31,9 +31,9 @@ TEST_F(BoxesTest, PlainMessageHasTheTitleTheTextOneOkButtonAndNoIcon) {
     ASSERT_TRUE(app_->CloseBox(box->hwnd));
     EXPECT_TRUE(send->Wait()) << "the click's handling did not end with the box";
     EXPECT_TRUE(IsWindowEnabled(app_->form()));
-    EXPECT_TRUE(app_->WaitForFocusId(IDC_BUTTON1)) << "focus on ID " << app_->FocusId();
-    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
-    EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
+    EXPECT_TRUE(app_->WaitForFocusId(form1_id::Button1)) << "focus on ID " << app_->FocusId();
+    EXPECT_EQ(app_->Text(form1_id::edR), L"00.0000");
+    EXPECT_EQ(app_->Text(form1_id::edAbs), L"00.0000");
 }
 
 // Every way of closing the plain message box closes it. Wine's task dialog
@@ -44,7 +44,7 @@ TEST_F(BoxesTest, PlainMessageClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
     for (const BoxCloseWay& way : BoxCloseWays) {
         if (want == BoxKind::TaskDialog && std::string(way.name) == "Escape") continue;
         SCOPED_TRACE(way.name);
-        auto send = app_->Click(IDC_BUTTON1);
+        auto send = app_->Click(form1_id::Button1);
         auto box = app_->WaitForBox(want);
         ASSERT_TRUE(box);
         ASSERT_TRUE(MakeForeground(box->hwnd));
@@ -62,9 +62,9 @@ TEST_F(BoxesTest, PlainMessageClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
 // disc), the caption "Accuracy" and the fault's message with a point; the
 // results stay and the window works on.
 TEST_F(BoxesTest, FaultIsReportedInAMessageBoxWithTheErrorIcon) {
-    Fill(IDC_EDREAL, L"0");
-    Fill(IDC_EDGOT, L"5");
-    auto send = app_->Click(IDC_BUTTON1);
+    Fill(form1_id::edReal, L"0");
+    Fill(form1_id::edGot, L"5");
+    auto send = app_->Click(form1_id::Button1);
     auto box = app_->WaitForBox(BoxKind::MessageBox);
     ASSERT_TRUE(box) << "no message box for 0 and 5";
     EXPECT_EQ(box->caption, Title) << Show(box->caption);
@@ -75,17 +75,17 @@ TEST_F(BoxesTest, FaultIsReportedInAMessageBoxWithTheErrorIcon) {
     EXPECT_FALSE(IsWindowEnabled(app_->form()));
     ASSERT_TRUE(app_->CloseBox(box->hwnd));
     EXPECT_TRUE(send->Wait());
-    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
-    EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
-    EXPECT_TRUE(app_->WaitForFocusId(IDC_BUTTON1)) << "focus on ID " << app_->FocusId();
-    Fill(IDC_EDREAL, L"4");
+    EXPECT_EQ(app_->Text(form1_id::edR), L"00.0000");
+    EXPECT_EQ(app_->Text(form1_id::edAbs), L"00.0000");
+    EXPECT_TRUE(app_->WaitForFocusId(form1_id::Button1)) << "focus on ID " << app_->FocusId();
+    Fill(form1_id::edReal, L"4");
     EXPECT_TRUE(NoBox(PressButton()));
-    EXPECT_EQ(app_->Text(IDC_EDR), L"25.0000");
+    EXPECT_EQ(app_->Text(form1_id::edR), L"25.0000");
 }
 
 // A box opened by the live check gives the focus back to its field.
 TEST_F(BoxesTest, FocusReturnsToTheFieldThatHadItAfterTheBox) {
-    for (int id : {IDC_EDREAL, IDC_EDGOT}) {
+    for (int id : {form1_id::edReal, form1_id::edGot}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(app_->FocusControl(id));
         std::unique_ptr<AsyncSend> pending;
@@ -103,46 +103,46 @@ TEST_F(BoxesTest, FocusReturnsToTheFieldThatHadItAfterTheBox) {
 // arrives once: the box's loop has already made its character.
 TEST_F(BoxesTest, AKeyPostedWhileABoxIsOpenArrivesOnceAfterIt) {
     std::unique_ptr<AsyncSend> pending;
-    ASSERT_FALSE(app_->Type(IDC_EDREAL, L"x", &pending)) << "no box for the letter x";
+    ASSERT_FALSE(app_->Type(form1_id::edReal, L"x", &pending)) << "no box for the letter x";
     ASSERT_TRUE(app_->WaitForBox());
     std::vector<OpenBox> closed;
     ASSERT_NO_FATAL_FAILURE(PostKeyHeldByTheBox(*app_, "the box", closed));
     EXPECT_EQ(closed.front().text, BadText);
     ASSERT_TRUE(pending->Wait());
-    EXPECT_EQ(app_->Text(IDC_EDGOT), L"7") << Show(app_->Text(IDC_EDGOT));
-    EXPECT_EQ(app_->Text(IDC_EDREAL), L"x");
+    EXPECT_EQ(app_->Text(form1_id::edGot), L"7") << Show(app_->Text(form1_id::edGot));
+    EXPECT_EQ(app_->Text(form1_id::edReal), L"x");
 }
 
 // Keys held through a box that, once replayed, opens a second box: each key
 // arrives once, however many boxes it waits for, and none is remembered past
 // its replay to swallow a later key of the same kind.
 TEST_F(BoxesTest, KeysHeldThroughTwoBoxesArriveOnceEachAndLeaveNothingBehind) {
-    const HWND field = app_->Control(IDC_EDREAL);
+    const HWND field = app_->Control(form1_id::edReal);
     std::unique_ptr<AsyncSend> pending;
-    ASSERT_FALSE(app_->Type(IDC_EDREAL, L"-", &pending)) << "no box for a lone minus";
+    ASSERT_FALSE(app_->Type(form1_id::edReal, L"-", &pending)) << "no box for a lone minus";
     ASSERT_TRUE(app_->WaitForBox());
     for (WORD key : {WORD{'E'}, WORD{'5'}}) {
         app_->PostKey(field, key);
         ASSERT_TRUE(app_->TakePosted() && app_->TakePosted());
         ASSERT_EQ(app_->Boxes().size(), 1u) << "the first box is still open";
     }
-    EXPECT_EQ(app_->Text(IDC_EDREAL), L"-") << "the keys wait for the box";
+    EXPECT_EQ(app_->Text(form1_id::edReal), L"-") << "the keys wait for the box";
     // Closing it replays E, whose "-e" opens the second box while 5 waits.
     const auto boxes = app_->SettlePosted();
     ASSERT_TRUE(boxes);
     EXPECT_EQ(boxes->size(), 2u);
     for (const OpenBox& box : *boxes) EXPECT_EQ(box.text, BadText) << Show(box.text);
     ASSERT_TRUE(pending->Wait());
-    EXPECT_EQ(app_->Text(IDC_EDREAL), L"-e5") << Show(app_->Text(IDC_EDREAL));
+    EXPECT_EQ(app_->Text(form1_id::edReal), L"-e5") << Show(app_->Text(form1_id::edReal));
 
     // The same key again, with no box open, arrives.
-    ASSERT_TRUE(app_->SetText(IDC_EDREAL, L"1")->Done()) << "no box for 1";
+    ASSERT_TRUE(app_->SetText(form1_id::edReal, L"1")->Done()) << "no box for 1";
     SendMessageW(field, EM_SETSEL, 1, 1);
     app_->PostKey(field, '5');
     const auto none = app_->SettlePosted();
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
-    EXPECT_EQ(app_->Text(IDC_EDREAL), L"15") << Show(app_->Text(IDC_EDREAL));
+    EXPECT_EQ(app_->Text(form1_id::edReal), L"15") << Show(app_->Text(form1_id::edReal));
 }
 
 // ---- exit codes

@@ -12,13 +12,13 @@ protected:
     // Fills both fields (each text must pass the live check) and presses the
     // button; returns the box it opened, if any.
     std::optional<OpenBox> Compute(const std::wstring& r, const std::wstring& g) {
-        EXPECT_TRUE(Fill(IDC_EDREAL, r).empty()) << "live check rejected " << Show(r);
-        EXPECT_TRUE(Fill(IDC_EDGOT, g).empty()) << "live check rejected " << Show(g);
+        EXPECT_TRUE(Fill(form1_id::edReal, r).empty()) << "live check rejected " << Show(r);
+        EXPECT_TRUE(Fill(form1_id::edGot, g).empty()) << "live check rejected " << Show(g);
         return PressButton();
     }
     void ExpectResults(const std::wstring& rel, const std::wstring& abs) {
-        EXPECT_EQ(app_->Text(IDC_EDR), rel) << Show(app_->Text(IDC_EDR));
-        EXPECT_EQ(app_->Text(IDC_EDABS), abs) << Show(app_->Text(IDC_EDABS));
+        EXPECT_EQ(app_->Text(form1_id::edR), rel) << Show(app_->Text(form1_id::edR));
+        EXPECT_EQ(app_->Text(form1_id::edAbs), abs) << Show(app_->Text(form1_id::edAbs));
     }
 };
 
@@ -71,8 +71,8 @@ TEST_F(CalculationTest, NamesTheFirstUnreadableInput) {
     };
     for (const Unreadable& c : cases) {
         SCOPED_TRACE(Utf8(L"\"" + std::wstring(c.r) + L"\" / \"" + c.g + L"\""));
-        Fill(IDC_EDREAL, c.r);  // the live check may complain; that box is closed
-        Fill(IDC_EDGOT, c.g);
+        Fill(form1_id::edReal, c.r);  // the live check may complain; that box is closed
+        Fill(form1_id::edGot, c.g);
         auto box = PressButton();
         ASSERT_TRUE(box) << "no box";
         EXPECT_EQ(box->text, *c.message) << Show(box->text);
@@ -107,8 +107,8 @@ TEST_F(CalculationTest, FaultsLeaveThePreviousResultsAndTheNextPressWorks) {
         SCOPED_TRACE(Utf8(std::wstring(c.r) + L" / " + c.g));
         ASSERT_TRUE(NoBox(Compute(L"4", L"5")));
         ExpectResults(L"25.0000", L"01.0000");
-        EXPECT_TRUE(Fill(IDC_EDREAL, c.r).empty());
-        const auto live = Fill(IDC_EDGOT, c.g);
+        EXPECT_TRUE(Fill(form1_id::edReal, c.r).empty());
+        const auto live = Fill(form1_id::edGot, c.g);
         if (c.reading_faults)
             EXPECT_EQ(live, std::vector<std::wstring>{c.message}) << "the live check reports the fault";
         else
@@ -132,9 +132,9 @@ TEST_F(CalculationTest, ResultFieldsKeepTheirNumbersThroughFocusChanges) {
         SCOPED_TRACE(Utf8(rel));
         ASSERT_TRUE(NoBox(Compute(r, g)));
         ExpectResults(rel, L"INF");
-        ASSERT_TRUE(app_->FocusControl(IDC_EDR));
-        ASSERT_TRUE(app_->FocusControl(IDC_EDABS));
-        ASSERT_TRUE(app_->FocusControl(IDC_EDREAL));
+        ASSERT_TRUE(app_->FocusControl(form1_id::edR));
+        ASSERT_TRUE(app_->FocusControl(form1_id::edAbs));
+        ASSERT_TRUE(app_->FocusControl(form1_id::edReal));
         ExpectResults(rel, L"INF");
         EXPECT_TRUE(NoBox(Compute(L"4", L"4")));
         ExpectResults(L"00.0000", L"00.0000");
@@ -145,9 +145,9 @@ TEST_F(CalculationTest, ResultFieldsKeepTheirNumbersThroughFocusChanges) {
 // first: it computes when released over the button, and nothing when the
 // mouse leaves the button before the release.
 TEST_F(CalculationTest, ASecondPressComputesOnlyWhenReleasedOverTheButton) {
-    ASSERT_TRUE(Fill(IDC_EDREAL, L"4").empty());
-    ASSERT_TRUE(Fill(IDC_EDGOT, L"5").empty());
-    HWND button = app_->Control(IDC_BUTTON1);
+    ASSERT_TRUE(Fill(form1_id::edReal, L"4").empty());
+    ASSERT_TRUE(Fill(form1_id::edGot, L"5").empty());
+    HWND button = app_->Control(form1_id::Button1);
     const LPARAM over = MAKELPARAM(20, 20), off = MAKELPARAM(20, -60);
     PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, over);
     PostMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, off);

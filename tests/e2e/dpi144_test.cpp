@@ -18,14 +18,14 @@ TEST_F(Dpi144Test, WindowAndControlsAreScaledByOneAndAHalf) {
     HWND form = app_->form();
     ASSERT_EQ(GetDpiForWindow(form), UINT(Dpi)) << "this test needs a prefix with LogPixels 144";
     EXPECT_EQ(ClientBox(form), (Box{0, 0, 330, 548})) << ToString(ClientBox(form));
-    for (int id : {IDC_EDREAL, IDC_EDGOT}) {
+    for (int id : {form1_id::edReal, form1_id::edGot}) {
         const Box b = ChildBox(form, app_->Control(id));
         EXPECT_EQ(b.left, 12) << ToString(b);
-        EXPECT_EQ(b.top, id == IDC_EDREAL ? 44 : 140) << ToString(b);
+        EXPECT_EQ(b.top, id == form1_id::edReal ? 44 : 140) << ToString(b);
         EXPECT_EQ(b.width, 302) << ToString(b);
     }
     for (const Placement& p : Placements96) {
-        SCOPED_TRACE(p.name);
+        SCOPED_TRACE(ControlName(p.id));
         const Box want = ScaleBox(p.box, Dpi);
         const Box got = ChildBox(form, app_->Control(p.id));
         EXPECT_EQ(got.left, want.left) << ToString(got);

@@ -104,14 +104,14 @@ void CalculatorTest::SetUp() {
     app_ = shared.get();
     for (HWND b : app_->Boxes()) app_->CloseBox(b);
     // 1 and 1 bring both results to 00.0000, whatever they showed.
-    Fill(IDC_EDREAL, L"1");
-    Fill(IDC_EDGOT, L"1");
+    Fill(form1_id::edReal, L"1");
+    Fill(form1_id::edGot, L"1");
     PressButton();
-    Fill(IDC_EDREAL, L"");
-    Fill(IDC_EDGOT, L"");
-    ASSERT_EQ(app_->Text(IDC_EDR), L"00.0000");
-    ASSERT_EQ(app_->Text(IDC_EDABS), L"00.0000");
-    ASSERT_TRUE(app_->FocusControl(IDC_EDREAL));
+    Fill(form1_id::edReal, L"");
+    Fill(form1_id::edGot, L"");
+    ASSERT_EQ(app_->Text(form1_id::edR), L"00.0000");
+    ASSERT_EQ(app_->Text(form1_id::edAbs), L"00.0000");
+    ASSERT_TRUE(app_->FocusControl(form1_id::edReal));
 }
 
 void FreshCalculatorTest::SetUp() {
@@ -140,7 +140,9 @@ std::vector<OpenBox> CalculatorTest::TypeCollectingBoxes(int id, const std::wstr
     return boxes;
 }
 
-std::optional<OpenBox> CalculatorTest::PressButton() { return app_->FinishOrCollectBox(app_->Click(IDC_BUTTON1)); }
+std::optional<OpenBox> CalculatorTest::PressButton() {
+    return app_->FinishOrCollectBox(app_->Click(form1_id::Button1));
+}
 
 }  // namespace e2e
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "uMain/control_ids.h"
+#include "uMain/core/form1_names.h"
 #include "window_driver.h"
 
 namespace e2e {
@@ -62,12 +62,12 @@ inline ::testing::AssertionResult NoBox(const std::optional<OpenBox>& b) {
 // `closed` gets the boxes that took (one); the key's arrival is the caller's
 // to check, once the input that opened the box has returned.
 inline void PostKeyHeldByTheBox(const App& app, const std::string& what, std::vector<OpenBox>& closed) {
-    app.PostKey(app.Control(IDC_EDGOT), '7');
+    app.PostKey(app.Control(form1_id::edGot), '7');
     // Twice: the second covers the character that taking the key-down made.
     ASSERT_TRUE(app.TakePosted());
     ASSERT_TRUE(app.TakePosted());
     ASSERT_EQ(app.Boxes().size(), 1u) << what << " is still open";
-    EXPECT_EQ(app.Text(IDC_EDGOT), L"") << "the key waits for " << what;
+    EXPECT_EQ(app.Text(form1_id::edGot), L"") << "the key waits for " << what;
     const auto boxes = app.SettlePosted();  // closes the box
     ASSERT_TRUE(boxes);
     ASSERT_EQ(boxes->size(), 1u);

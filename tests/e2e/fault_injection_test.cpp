@@ -59,11 +59,11 @@ std::wregex FatalText(const std::wstring& error_class, const std::wstring& messa
 
 // 4 and 5: 25.0000 per cent, 01.0000 absolute; no box on the way.
 void ExpectItComputes(const App& app) {
-    EXPECT_TRUE(NoBoxSeen(app.FinishOrCollectBox(app.SetText(IDC_EDREAL, L"4"))));
-    EXPECT_TRUE(NoBoxSeen(app.FinishOrCollectBox(app.SetText(IDC_EDGOT, L"5"))));
-    EXPECT_TRUE(NoBoxSeen(app.FinishOrCollectBox(app.Click(IDC_BUTTON1))));
-    EXPECT_EQ(app.Text(IDC_EDR), L"25.0000") << Quoted(app.Text(IDC_EDR));
-    EXPECT_EQ(app.Text(IDC_EDABS), L"01.0000") << Quoted(app.Text(IDC_EDABS));
+    EXPECT_TRUE(NoBoxSeen(app.FinishOrCollectBox(app.SetText(form1_id::edReal, L"4"))));
+    EXPECT_TRUE(NoBoxSeen(app.FinishOrCollectBox(app.SetText(form1_id::edGot, L"5"))));
+    EXPECT_TRUE(NoBoxSeen(app.FinishOrCollectBox(app.Click(form1_id::Button1))));
+    EXPECT_EQ(app.Text(form1_id::edR), L"25.0000") << Quoted(app.Text(form1_id::edR));
+    EXPECT_EQ(app.Text(form1_id::edAbs), L"01.0000") << Quoted(app.Text(form1_id::edAbs));
 }
 
 void ExpectClosesWithCodeZero(const App& app) {
@@ -156,8 +156,8 @@ TEST(RunningFaultTest, LinkThatTheShellCannotOpenDoesNothing) {
     auto app = App::Start(FaultsExe());
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->WaitForForm()) << "no calculator window";
-    const Box b = ClientBox(app->Control(IDC_LABEL6));
-    app->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
+    const Box b = ClientBox(app->Control(form1_id::Label6));
+    app->PostMouseClick(form1_id::Label6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
     const auto boxes = app->SettlePosted();
     ASSERT_TRUE(boxes) << "the calculator stopped answering";
     EXPECT_TRUE(boxes->empty()) << "box " << Quoted(boxes->front().text);
@@ -174,20 +174,20 @@ TEST(RunningFaultTest, PasteWhileTheClipboardIsLockedPastesNothing) {
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->WaitForForm()) << "no calculator window";
     ASSERT_TRUE(PutOnClipboard(L"123"));
-    EXPECT_TRUE(NoBoxSeen(app->FinishOrCollectBox(app->SetText(IDC_EDREAL, L"4"))));
-    SendMessageW(app->Control(IDC_EDREAL), EM_SETSEL, 1, 1);
+    EXPECT_TRUE(NoBoxSeen(app->FinishOrCollectBox(app->SetText(form1_id::edReal, L"4"))));
+    SendMessageW(app->Control(form1_id::edReal), EM_SETSEL, 1, 1);
 
     ASSERT_TRUE(OpenClipboard(nullptr));
-    auto paste = std::make_unique<AsyncSend>(app->Control(IDC_EDREAL), WM_PASTE, 0);
+    auto paste = std::make_unique<AsyncSend>(app->Control(form1_id::edReal), WM_PASTE, 0);
     WaitFor([&] { return paste->Done() || !app->Boxes().empty(); });
     EXPECT_TRUE(NoBoxSeen(app->FinishOrCollectBox(std::move(paste))));
-    EXPECT_EQ(app->Text(IDC_EDREAL), L"4") << Quoted(app->Text(IDC_EDREAL));
+    EXPECT_EQ(app->Text(form1_id::edReal), L"4") << Quoted(app->Text(form1_id::edReal));
     EXPECT_TRUE(CloseClipboard());
 
-    paste = std::make_unique<AsyncSend>(app->Control(IDC_EDREAL), WM_PASTE, 0);
+    paste = std::make_unique<AsyncSend>(app->Control(form1_id::edReal), WM_PASTE, 0);
     WaitFor([&] { return paste->Done() || !app->Boxes().empty(); });
     EXPECT_TRUE(NoBoxSeen(app->FinishOrCollectBox(std::move(paste))));
-    EXPECT_EQ(app->Text(IDC_EDREAL), L"4123") << Quoted(app->Text(IDC_EDREAL));
+    EXPECT_EQ(app->Text(form1_id::edReal), L"4123") << Quoted(app->Text(form1_id::edReal));
 
     ExpectItComputes(*app);
     ExpectClosesWithCodeZero(*app);

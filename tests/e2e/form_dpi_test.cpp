@@ -29,7 +29,7 @@ void ExpectLayoutAt(HWND form, int dpi) {
     SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
     EXPECT_EQ(ClientBox(form), (Box{0, 0, Scale(220, dpi), Scale(365, dpi)})) << ToString(ClientBox(form));
     for (const Placement& p : Placements96) {
-        SCOPED_TRACE(p.name);
+        SCOPED_TRACE(ControlName(p.id));
         HWND c = GetDlgItem(form, p.id);
         ASSERT_TRUE(c);
         const LOGFONTW lf = FontOf(c);

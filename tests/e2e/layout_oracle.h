@@ -1,5 +1,7 @@
 // The calculator window's layout at 96 dpi, how it scales, and how a label
-// measures its caption: the expectations of the geometry tests.
+// measures its caption: the expectations of the geometry tests, by control
+// (its dialog ID from uMain/core/form1_names.h, generated from TFORM1.txt);
+// the boxes, fonts and captions are what Windows showed, not read from there.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "uMain/control_ids.h"
+#include "uMain/core/form1_names.h"
 #include "window_driver.h"
 
 namespace e2e {
@@ -20,7 +22,6 @@ struct FontSpec {
 
 struct Placement {
     int id;
-    const char* name;
     Box box;  // at 96 dpi
     enum Kind { Fixed, Label, Edit } kind;
     FontSpec font;
@@ -28,17 +29,17 @@ struct Placement {
 };
 
 inline const Placement Placements96[] = {
-    {IDC_LABEL1, "Label1", {8, 10, 165, 13}, Placement::Label, {-11, true, false}, L"ДЕЙСТВИТЕЛЬНОЕ ЗНАЧЕНИЕ"},
-    {IDC_LABEL2, "Label2", {8, 74, 136, 13}, Placement::Label, {-11, true, false}, L"ИЗМЕРЕННОЕ ЗНАЧЕНИЕ"},
-    {IDC_LABEL3, "Label3", {8, 138, 184, 13}, Placement::Label, {-11, true, false}, L"ОТНОСИТЕЛЬНАЯ ПОГРЕШНОСТЬ"},
-    {IDC_LABEL4, "Label4", {127, 160, 21, 25}, Placement::Label, {-21, false, false}, L"%"},
-    {IDC_LABEL5, "Label5", {8, 202, 167, 13}, Placement::Label, {-11, true, false}, L"АБСОЛЮТНАЯ ПОГРЕШНОСТЬ"},
-    {IDC_LABEL6, "Label6", {8, 330, 191, 23}, Placement::Label, {-19, false, true}, nullptr},
-    {IDC_EDR, "edR", {8, 157, 113, 31}, Placement::Edit, {-19, false, false}, nullptr},
-    {IDC_BUTTON1, "Button1", {8, 266, 201, 46}, Placement::Fixed, {-19, false, false}, L"ВЫЧИСЛИТЬ"},
-    {IDC_EDREAL, "edReal", {8, 29, 201, 31}, Placement::Edit, {-19, false, false}, nullptr},
-    {IDC_EDGOT, "edGot", {8, 93, 201, 31}, Placement::Edit, {-19, false, false}, nullptr},
-    {IDC_EDABS, "edAbs", {8, 221, 113, 31}, Placement::Edit, {-19, false, false}, nullptr},
+    {form1_id::Label1, {8, 10, 165, 13}, Placement::Label, {-11, true, false}, L"ДЕЙСТВИТЕЛЬНОЕ ЗНАЧЕНИЕ"},
+    {form1_id::Label2, {8, 74, 136, 13}, Placement::Label, {-11, true, false}, L"ИЗМЕРЕННОЕ ЗНАЧЕНИЕ"},
+    {form1_id::Label3, {8, 138, 184, 13}, Placement::Label, {-11, true, false}, L"ОТНОСИТЕЛЬНАЯ ПОГРЕШНОСТЬ"},
+    {form1_id::Label4, {127, 160, 21, 25}, Placement::Label, {-21, false, false}, L"%"},
+    {form1_id::Label5, {8, 202, 167, 13}, Placement::Label, {-11, true, false}, L"АБСОЛЮТНАЯ ПОГРЕШНОСТЬ"},
+    {form1_id::Label6, {8, 330, 191, 23}, Placement::Label, {-19, false, true}, nullptr},
+    {form1_id::edR, {8, 157, 113, 31}, Placement::Edit, {-19, false, false}, nullptr},
+    {form1_id::Button1, {8, 266, 201, 46}, Placement::Fixed, {-19, false, false}, L"ВЫЧИСЛИТЬ"},
+    {form1_id::edReal, {8, 29, 201, 31}, Placement::Edit, {-19, false, false}, nullptr},
+    {form1_id::edGot, {8, 93, 201, 31}, Placement::Edit, {-19, false, false}, nullptr},
+    {form1_id::edAbs, {8, 221, 113, 31}, Placement::Edit, {-19, false, false}, nullptr},
 };
 
 // How far, as a share, a caption measured with Wine's Tahoma may lie from

@@ -35,16 +35,16 @@ struct Typing {
 
 TEST_F(LiveCheckTest, EachRejectedChangeGivesExactlyOneBoxAndKeepsTheText) {
     const Typing cases[] = {
-        {"comma becomes a point", IDC_EDREAL, L"1,5", 0, L"1.5"},
-        {"space is dropped", IDC_EDGOT, L"1 2", 0, L"12"},
-        {"trailing point", IDC_EDREAL, L"12.", 0, L"12."},
-        {"lone point", IDC_EDGOT, L".", 0, L"."},
-        {"second point", IDC_EDREAL, L"1.5.", 1, L"1.5."},
-        {"letter", IDC_EDGOT, L"1a", 1, L"1a"},
-        {"lone minus, then a digit", IDC_EDREAL, L"-5", 1, L"-5"},
-        {"exponent letter, then a digit", IDC_EDGOT, L"1e5", 1, L"1e5"},
-        {"deleting the last character", IDC_EDREAL, L"7\b", 1, L""},
-        {"no-break space is no space", IDC_EDGOT, L"4\u00a0", 1, L"4\u00a0"},
+        {"comma becomes a point", form1_id::edReal, L"1,5", 0, L"1.5"},
+        {"space is dropped", form1_id::edGot, L"1 2", 0, L"12"},
+        {"trailing point", form1_id::edReal, L"12.", 0, L"12."},
+        {"lone point", form1_id::edGot, L".", 0, L"."},
+        {"second point", form1_id::edReal, L"1.5.", 1, L"1.5."},
+        {"letter", form1_id::edGot, L"1a", 1, L"1a"},
+        {"lone minus, then a digit", form1_id::edReal, L"-5", 1, L"-5"},
+        {"exponent letter, then a digit", form1_id::edGot, L"1e5", 1, L"1e5"},
+        {"deleting the last character", form1_id::edReal, L"7\b", 1, L""},
+        {"no-break space is no space", form1_id::edGot, L"4\u00a0", 1, L"4\u00a0"},
     };
     for (const Typing& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,11 +69,11 @@ TEST_F(LiveCheckTest, PastedTextIsCheckedAsItIs) {
     const Pasting cases[] = {{L"1,5", 1}, {L" 42", 0}, {L"42 ", 1}, {L"2.5e-1", 0}};
     for (const Pasting& c : cases) {
         SCOPED_TRACE(Utf8(c.text));
-        Clear(IDC_EDREAL);
-        const auto boxes = Paste(IDC_EDREAL, c.text);
+        Clear(form1_id::edReal);
+        const auto boxes = Paste(form1_id::edReal, c.text);
         EXPECT_EQ(static_cast<int>(boxes.size()), c.boxes);
         for (const OpenBox& b : boxes) EXPECT_EQ(b.text, BadText) << Show(b.text);
-        EXPECT_EQ(app_->Text(IDC_EDREAL), c.text) << Show(app_->Text(IDC_EDREAL));
+        EXPECT_EQ(app_->Text(form1_id::edReal), c.text) << Show(app_->Text(form1_id::edReal));
     }
 }
 
@@ -81,18 +81,18 @@ TEST_F(LiveCheckTest, PastedTextIsCheckedAsItIs) {
 // the edit control's default limit (about 32 K characters) arrives whole.
 TEST_F(LiveCheckTest, AFieldTakesATextLongerThanTheEditControlsDefaultLimit) {
     const std::wstring zeros(40000, L'0');
-    Clear(IDC_EDGOT);
-    EXPECT_TRUE(Paste(IDC_EDGOT, zeros).empty()) << "forty thousand zeros are a number";
-    EXPECT_EQ(app_->Text(IDC_EDGOT).size(), zeros.size());
+    Clear(form1_id::edGot);
+    EXPECT_TRUE(Paste(form1_id::edGot, zeros).empty()) << "forty thousand zeros are a number";
+    EXPECT_EQ(app_->Text(form1_id::edGot).size(), zeros.size());
 }
 
 TEST_F(LiveCheckTest, TheFieldsAreJudgedIndependently) {
-    EXPECT_EQ(TypeCollectingBoxes(IDC_EDGOT, L"x").size(), 1u);
-    EXPECT_TRUE(TypeCollectingBoxes(IDC_EDREAL, L"5").empty());
-    EXPECT_EQ(TypeCollectingBoxes(IDC_EDREAL, L"y").size(), 1u);
-    EXPECT_TRUE(TypeCollectingBoxes(IDC_EDREAL, L"\b").empty());
-    EXPECT_EQ(app_->Text(IDC_EDREAL), L"5");
-    EXPECT_EQ(app_->Text(IDC_EDGOT), L"x");
+    EXPECT_EQ(TypeCollectingBoxes(form1_id::edGot, L"x").size(), 1u);
+    EXPECT_TRUE(TypeCollectingBoxes(form1_id::edReal, L"5").empty());
+    EXPECT_EQ(TypeCollectingBoxes(form1_id::edReal, L"y").size(), 1u);
+    EXPECT_TRUE(TypeCollectingBoxes(form1_id::edReal, L"\b").empty());
+    EXPECT_EQ(app_->Text(form1_id::edReal), L"5");
+    EXPECT_EQ(app_->Text(form1_id::edGot), L"x");
 }
 
 }  // namespace

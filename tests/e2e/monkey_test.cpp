@@ -232,17 +232,17 @@ private:
 
 class MonkeyTest : public CalculatorTest {
 protected:
-    bool IsInput(int id) const { return id == IDC_EDREAL || id == IDC_EDGOT; }
-    bool IsResult(int id) const { return id == IDC_EDR || id == IDC_EDABS; }
+    bool IsInput(int id) const { return id == form1_id::edReal || id == form1_id::edGot; }
+    bool IsResult(int id) const { return id == form1_id::edR || id == form1_id::edAbs; }
 
-    Results Shown() const { return {app_->Text(IDC_EDR), app_->Text(IDC_EDABS)}; }
+    Results Shown() const { return {app_->Text(form1_id::edR), app_->Text(form1_id::edAbs)}; }
 
     // A result field that the focus leaves or enters re-writes its text.
     void FollowFocus(int from, int to) {
         if (from == to) return;
         for (int id : {from, to}) {
-            if (id == IDC_EDR) expected_.relative = AfterFocusChange(expected_.relative);
-            if (id == IDC_EDABS) expected_.absolute = AfterFocusChange(expected_.absolute);
+            if (id == form1_id::edR) expected_.relative = AfterFocusChange(expected_.relative);
+            if (id == form1_id::edAbs) expected_.absolute = AfterFocusChange(expected_.absolute);
         }
     }
 
@@ -274,7 +274,7 @@ protected:
             return app_->SettlePosted();
         case Kind::Enter: app_->PostKey(target, VK_RETURN); return app_->SettlePosted();
         case Kind::Click: {
-            auto send = app_->Click(IDC_BUTTON1);
+            auto send = app_->Click(form1_id::Button1);
             std::vector<OpenBox> boxes;
             if (auto box = app_->FinishOrCollectBox(std::move(send))) boxes.push_back(*box);
             if (!app_->Boxes().empty()) return std::nullopt;
@@ -310,19 +310,22 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
 
     for (std::uint32_t n = 1; n <= steps; ++n) {
         const int focus = app_->FocusId();
-        const std::wstring real_before = app_->Text(IDC_EDREAL), got_before = app_->Text(IDC_EDGOT);
-        const std::wstring focused_before = focus == IDC_EDREAL ? real_before : focus == IDC_EDGOT ? got_before : L"";
+        const std::wstring real_before = app_->Text(form1_id::edReal), got_before = app_->Text(form1_id::edGot);
+        const std::wstring focused_before = focus == form1_id::edReal  ? real_before
+                                            : focus == form1_id::edGot ? got_before
+                                                                       : L"";
         const Step step = monkey.Next(focused_before);
         std::ostringstream where;
         where << "step " << n << " of seed " << seed << ": " << Describe(step) << " in control " << focus << ", fields "
               << Show(real_before) << " " << Show(got_before);
         SCOPED_TRACE(where.str());
-        ASSERT_TRUE(focus == IDC_EDREAL || focus == IDC_EDGOT || focus == IDC_BUTTON1 || IsResult(focus))
+        ASSERT_TRUE(focus == form1_id::edReal || focus == form1_id::edGot || focus == form1_id::Button1 ||
+                    IsResult(focus))
             << "the focus is on no control of the calculator";
 
-        const bool press = step.kind == Kind::Click || (step.kind == Kind::Enter && focus == IDC_BUTTON1);
+        const bool press = step.kind == Kind::Click || (step.kind == Kind::Enter && focus == form1_id::Button1);
         // A click takes the focus to the button first.
-        if (step.kind == Kind::Click) FollowFocus(focus, IDC_BUTTON1);
+        if (step.kind == Kind::Click) FollowFocus(focus, form1_id::Button1);
         std::vector<std::wstring> want_boxes;
         if (press) {
             const Press outcome = PressOutcome(real_before, got_before, expected_);
@@ -338,9 +341,9 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
         const std::vector<std::wstring> got_boxes = TextsOf(*boxes);
 
         const int focus_after = app_->FocusId();
-        const std::wstring real_after = app_->Text(IDC_EDREAL), got_after = app_->Text(IDC_EDGOT);
+        const std::wstring real_after = app_->Text(form1_id::edReal), got_after = app_->Text(form1_id::edGot);
         if (step.kind == Kind::Tab || step.kind == Kind::ShiftTab || step.kind == Kind::Click)
-            FollowFocus(step.kind == Kind::Click ? IDC_BUTTON1 : focus, focus_after);
+            FollowFocus(step.kind == Kind::Click ? form1_id::Button1 : focus, focus_after);
         else
             ASSERT_EQ(focus_after, focus) << "the focus moved";
 
@@ -355,8 +358,8 @@ TEST_F(MonkeyTest, RandomKeysAndClicksNeverBreakTheCalculator) {
             else
                 ++faults;
         } else if (IsInput(focus) && (step.kind == Kind::Char || step.kind == Kind::Paste)) {
-            const std::wstring& before = focus == IDC_EDREAL ? real_before : got_before;
-            const std::wstring& after = focus == IDC_EDREAL ? real_after : got_after;
+            const std::wstring& before = focus == form1_id::edReal ? real_before : got_before;
+            const std::wstring& after = focus == form1_id::edReal ? real_after : got_after;
             std::vector<std::wstring> rejected;
             if (auto box = LiveCheckBox(after)) rejected.push_back(*box);
             // An unchanged text may still have been replaced (the same character

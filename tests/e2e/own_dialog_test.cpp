@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(app_) << "cannot start AccuracyFaults.exe, error " << GetLastError();
         ASSERT_TRUE(app_->WaitForForm()) << "no calculator window";
         EXPECT_TRUE(injection_.Failed().empty()) << "the task dialog was looked up before the first box";
-        ASSERT_TRUE(app_->FocusControl(IDC_EDREAL));
+        ASSERT_TRUE(app_->FocusControl(form1_id::edReal));
     }
     void TearDown() override {
         if (!app_ || !app_->Running()) return;
@@ -89,8 +89,8 @@ protected:
 // enabled, the calculator window is active again and the focus is back in
 // the field that had it, which keeps the rejected text.
 TEST_F(OwnDialogTest, PlainMessageIsAModalDialogWithTheTitleTheTextAndOneOkButton) {
-    for (int id : {IDC_EDGOT, IDC_EDREAL}) {
-        SCOPED_TRACE(id == IDC_EDREAL ? "edReal" : "edGot");
+    for (int id : {form1_id::edGot, form1_id::edReal}) {
+        SCOPED_TRACE(id == form1_id::edReal ? "edReal" : "edGot");
         ASSERT_TRUE(app_->FocusControl(id));
         auto pending = TypeRejected(id);
         ASSERT_TRUE(pending);
@@ -124,7 +124,7 @@ TEST_F(OwnDialogTest, PlainMessageIsAModalDialogWithTheTitleTheTextAndOneOkButto
 TEST_F(OwnDialogTest, ClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
     for (const BoxCloseWay& way : BoxCloseWays) {
         SCOPED_TRACE(way.name);
-        auto pending = TypeRejected(IDC_EDREAL);
+        auto pending = TypeRejected(form1_id::edReal);
         ASSERT_TRUE(pending);
         auto box = app_->WaitForBox(BoxKind::OwnDialog);
         ASSERT_TRUE(box) << "no dialog of the program's own";
@@ -136,7 +136,7 @@ TEST_F(OwnDialogTest, ClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
         if (IsWindow(box->hwnd)) app_->CloseBox(box->hwnd);
         EXPECT_TRUE(pending->Wait());
         EXPECT_TRUE(IsWindowEnabled(app_->form()));
-        EXPECT_TRUE(app_->WaitForFocusId(IDC_EDREAL)) << "focus on ID " << app_->FocusId();
+        EXPECT_TRUE(app_->WaitForFocusId(form1_id::edReal)) << "focus on ID " << app_->FocusId();
     }
     ExpectLookedUpOnce();
 }
@@ -144,14 +144,14 @@ TEST_F(OwnDialogTest, ClosesByEnterSpaceEscapeAltF4AndCloseCommand) {
 // The dialog's own modal loop lets no input reach the calculator: a key
 // posted to a field while it is open waits for it, then arrives once.
 TEST_F(OwnDialogTest, AKeyPostedWhileItIsOpenArrivesOnceAfterIt) {
-    auto pending = TypeRejected(IDC_EDREAL);
+    auto pending = TypeRejected(form1_id::edReal);
     ASSERT_TRUE(pending);
     ASSERT_TRUE(app_->WaitForBox(BoxKind::OwnDialog)) << "no dialog of the program's own";
     std::vector<OpenBox> closed;
     ASSERT_NO_FATAL_FAILURE(PostKeyHeldByTheBox(*app_, "the dialog", closed));
     EXPECT_EQ(closed.front().kind, BoxKind::OwnDialog) << ToString(closed.front().kind);
     ASSERT_TRUE(pending->Wait());
-    EXPECT_EQ(app_->Text(IDC_EDGOT), L"7") << Show(app_->Text(IDC_EDGOT));
+    EXPECT_EQ(app_->Text(form1_id::edGot), L"7") << Show(app_->Text(form1_id::edGot));
 }
 
 }  // namespace

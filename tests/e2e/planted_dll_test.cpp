@@ -108,18 +108,18 @@ TEST_F(PlantedDllTest, APlantedUxThemeIsNotLoadedByTheProgram) {
     app_ = app.get();
 
     // A press: the button is drawn (pressed, released) and the results change.
-    Fill(IDC_EDREAL, L"2");
-    Fill(IDC_EDGOT, L"3");
+    Fill(form1_id::edReal, L"2");
+    Fill(form1_id::edGot, L"3");
     EXPECT_TRUE(NoBox(PressButton()));
-    EXPECT_NE(app_->Text(IDC_EDR), L"00.0000");
+    EXPECT_NE(app_->Text(form1_id::edR), L"00.0000");
     // A box: the common controls' task dialog where this system has one.
-    auto box = app_->FinishOrCollectBox(app_->SetText(IDC_EDREAL, L"2x"));
+    auto box = app_->FinishOrCollectBox(app_->SetText(form1_id::edReal, L"2x"));
     ASSERT_TRUE(box) << "no box for a text that is not a number";
     EXPECT_EQ(box->text, BadText) << Show(box->text);
     EXPECT_EQ(box->kind, PlainMessageKindFor(exe_)) << ToString(box->kind);
     // The link: the shell and the browser.
-    const Box label = ClientBox(app_->Control(IDC_LABEL6));
-    app_->PostMouseClick(IDC_LABEL6, {label.width / 2, label.height / 2}, {label.width / 2, label.height / 2});
+    const Box label = ClientBox(app_->Control(form1_id::Label6));
+    app_->PostMouseClick(form1_id::Label6, {label.width / 2, label.height / 2}, {label.width / 2, label.height / 2});
     EXPECT_TRUE(WaitFor([&] { return !Recorded().empty(); })) << "the browser command was not run";
 
     for (HWND b : app_->Boxes()) app_->CloseBox(b);

@@ -57,26 +57,26 @@ trap cleanup EXIT
 ask wait-form || { fail "no calculator window"; exit 1; }
 xid=$(xdotool search --sync --onlyvisible --name '^Relative Error$' | head -1)
 xdotool windowfocus --sync "$xid"
-expect "focus at start" wait-focus 107
-expect "edR at start" wait-text 103 "00${sep}0000"
-expect "edAbs at start" wait-text 110 "00${sep}0000"
+expect "focus at start" wait-focus edReal
+expect "edR at start" wait-text edR "00${sep}0000"
+expect "edAbs at start" wait-text edAbs "00${sep}0000"
 
 # Typical use: 4, Tab, 5,2 (the comma becomes a point), Tab, a click on
 # the button.
 xdotool type --delay 40 -- '4'
 xdotool key Tab
-expect "focus after Tab" wait-focus 108
+expect "focus after Tab" wait-focus edGot
 xdotool type --delay 40 -- '5,2'
-expect "edReal" wait-text 107 "4"
-expect "edGot" wait-text 108 "5.2"
+expect "edReal" wait-text edReal "4"
+expect "edGot" wait-text edGot "5.2"
 xdotool key Tab
-expect "focus after the second Tab" wait-focus 105
-centre_of 105
+expect "focus after the second Tab" wait-focus Button1
+centre_of Button1
 xdotool mousemove "$x" "$y" click 1
-expect "edR" wait-text 103 "30${sep}0000"
-expect "edAbs" wait-text 110 "01${sep}2000"
+expect "edR" wait-text edR "30${sep}0000"
+expect "edAbs" wait-text edAbs "01${sep}2000"
 xdotool key shift+Tab
-expect "focus after Shift+Tab" wait-focus 108
+expect "focus after Shift+Tab" wait-focus edGot
 ask boxes
 [ -z "$reply" ] || fail "unexpected box: $reply"
 
@@ -89,17 +89,17 @@ ask wait-box
   fail "box after a letter: '$reply'"
 xdotool key Return
 expect "Enter closes the box" wait-no-box
-expect "edGot keeps the letter" wait-text 108 "x"
-expect "focus after the box" wait-focus 108
+expect "edGot keeps the letter" wait-text edGot "x"
+expect "focus after the box" wait-focus edGot
 
 # The link: pressed and released outside opens nothing; then a click opens
 # it. Each opening appends a line to the record.
-centre_of 111
+centre_of Label6
 xdotool mousemove "$x" "$y" mousedown 1 mousemove "$x" $((y - 60)) mouseup 1
 xdotool mousemove "$x" "$y" click 1
 for _ in $(seq 1 1500); do [ -s "$record" ] && break; sleep 0.2; done
 for _ in $(seq 1 1500); do pgrep -f 'winebrowser\.exe' >/dev/null || break; sleep 0.2; done
-ask get-text 111
+ask get-text Label6
 [ "$(cat "$record" 2>/dev/null)" = "$reply" ] ||
   fail "the link opened '$(cat "$record" 2>/dev/null)', its caption is '$reply'"
 

@@ -49,11 +49,11 @@ import -window "$xid" "$out/window.png"
 xdotool type --delay 40 -- '4'
 xdotool key Tab
 xdotool type --delay 40 -- '5,2'
-drv rect 105
+drv rect Button1
 read -r l t w h <<<"$reply"
 x=$((l + w / 2)) y=$((t + h / 2))
 xdotool mousemove "$x" "$y" click 1
-drv wait-text 110 01.2000
+drv wait-text edAbs 01.2000
 xdotool mousemove 0 0
 import -window "$xid" "$out/calculation.png"
 

@@ -51,16 +51,16 @@ protected:
     bool BrowsersDone() const {
         return WaitFor([] { return CountProcesses(L"winebrowser.exe") == 0; });
     }
-    Box LabelBox() const { return ClientBox(app_->Control(IDC_LABEL6)); }
+    Box LabelBox() const { return ClientBox(app_->Control(form1_id::Label6)); }
 
     std::optional<RecordingBrowser> browser_;
 };
 
 TEST_F(WebLinkTest, ClickOnTheLinkOpensTheMakersAddress) {
-    const std::wstring caption = app_->Text(IDC_LABEL6);
+    const std::wstring caption = app_->Text(form1_id::Label6);
     EXPECT_EQ(caption, ConfiguredAddress) << Show(caption);
     const Box b = LabelBox();
-    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
+    app_->PostMouseClick(form1_id::Label6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
     ASSERT_TRUE(WaitFor([&] { return !Recorded().empty(); })) << "the browser command was not run";
     EXPECT_TRUE(BrowsersDone());
     EXPECT_EQ(Recorded(), std::vector<std::wstring>{caption}) << "opened once, the caption's address";
@@ -70,24 +70,24 @@ TEST_F(WebLinkTest, ClickOnTheLinkOpensTheMakersAddress) {
 TEST_F(WebLinkTest, PressOnTheLinkWithReleaseOutsideOpensNothing) {
     const Box b = LabelBox();
     // Released above the label, and then to its right.
-    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, -20});
-    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width + 30, b.height / 2});
+    app_->PostMouseClick(form1_id::Label6, {b.width / 2, b.height / 2}, {b.width / 2, -20});
+    app_->PostMouseClick(form1_id::Label6, {b.width / 2, b.height / 2}, {b.width + 30, b.height / 2});
     // Posted messages are handled in order: once this character has arrived,
     // the presses and releases have been handled, and any shell call made.
-    PostMessageW(app_->Control(IDC_EDGOT), WM_CHAR, L'7', 0);
-    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"7"; }));
+    PostMessageW(app_->Control(form1_id::edGot), WM_CHAR, L'7', 0);
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(form1_id::edGot) == L"7"; }));
     EXPECT_TRUE(BrowsersDone());
     EXPECT_TRUE(Recorded().empty()) << "opened " << Utf8(Recorded().front());
 
     // Clicking a label other than the link opens nothing either.
-    for (int id : {IDC_LABEL1, IDC_LABEL4}) app_->PostMouseClick(id, {3, 3}, {3, 3});
-    PostMessageW(app_->Control(IDC_EDGOT), WM_CHAR, L'8', 0);
-    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"78"; }));
+    for (int id : {form1_id::Label1, form1_id::Label4}) app_->PostMouseClick(id, {3, 3}, {3, 3});
+    PostMessageW(app_->Control(form1_id::edGot), WM_CHAR, L'8', 0);
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(form1_id::edGot) == L"78"; }));
     EXPECT_TRUE(BrowsersDone());
     EXPECT_TRUE(Recorded().empty());
 
     // The recorder works in this run: a whole click is written down.
-    app_->PostMouseClick(IDC_LABEL6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
+    app_->PostMouseClick(form1_id::Label6, {b.width / 2, b.height / 2}, {b.width / 2, b.height / 2});
     EXPECT_TRUE(WaitFor([&] { return Recorded().size() == 1; }));
 }
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "uMain/control_ids.h"
+#include "uMain/core/form1_names.h"
 
 namespace e2e {
 
@@ -20,12 +20,20 @@ std::wstring ClassName(HWND hwnd) {
     return name;
 }
 
-constexpr int AllControls[] = {IDC_LABEL1, IDC_LABEL2, IDC_EDR,    IDC_LABEL3, IDC_BUTTON1, IDC_LABEL4,
-                               IDC_EDREAL, IDC_EDGOT,  IDC_LABEL5, IDC_EDABS,  IDC_LABEL6};
+}  // namespace
 
+std::string ControlName(int id) {
+    for (const Form1Control& control : Form1Controls)
+        if (control.id == id) return std::string(control.name);
+    return "no control of ID " + std::to_string(id);
+}
+
+namespace {
+
+// Every control that TFORM1 describes.
 bool HasAllControls(HWND form) {
-    for (int id : AllControls)
-        if (!GetDlgItem(form, id)) return false;
+    for (const Form1Control& control : Form1Controls)
+        if (!GetDlgItem(form, control.id)) return false;
     return true;
 }
 
@@ -605,7 +613,7 @@ bool App::TakePosted() const {
     // no typing can meet it, read back by a sent EM_GETLIMITTEXT. Posted
     // messages are taken in order, so once it has been taken so has all that
     // was posted before it. A box's modal loop takes the probe too.
-    HWND probe = Control(IDC_EDABS);
+    HWND probe = Control(form1_id::edAbs);
     const WPARAM mark = 0x7FFF0000u + (++probes_ & 0xFFFFu);
     if (!PostMessageW(probe, EM_SETLIMITTEXT, mark, 0)) return false;
     return WaitFor([&] {

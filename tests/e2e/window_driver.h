@@ -49,6 +49,8 @@ std::string ToString(const Box& b);
 // The text of a window of another process (WM_GETTEXT with a time limit).
 std::wstring GetText(HWND hwnd);
 std::string Utf8(const std::wstring& text);
+// The name TFORM1 gives the control with that dialog ID ("edR"), for messages.
+std::string ControlName(int id);
 std::wstring Wide(const std::string& utf8);
 
 // A child's rectangle in the client coordinates of `parent`.

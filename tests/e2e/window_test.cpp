@@ -31,7 +31,7 @@ TEST_F(WindowTest, IsATopLevelTForm1TitledRelativeErrorWithA220By365ClientArea) 
 
 TEST_F(WindowTest, ControlsStandWhereTheWindowDescriptionPutsThem) {
     for (const Placement& p : Placements96) {
-        SCOPED_TRACE(p.name);
+        SCOPED_TRACE(ControlName(p.id));
         HWND c = app_->Control(p.id);
         ASSERT_TRUE(c);
         const Box got = ChildBox(app_->form(), c);
@@ -62,7 +62,7 @@ TEST_F(WindowTest, ControlsStandWhereTheWindowDescriptionPutsThem) {
 TEST_F(WindowTest, LabelsSizeThemselvesToTheirCaption) {
     for (const Placement& p : Placements96) {
         if (p.kind != Placement::Label) continue;
-        SCOPED_TRACE(p.name);
+        SCOPED_TRACE(ControlName(p.id));
         HWND c = app_->Control(p.id);
         const Box got = ChildBox(app_->form(), c);
         const SIZE want = MeasureCaption(GetText(c), p.font, 96);
@@ -77,11 +77,11 @@ TEST_F(WindowTest, LabelsSizeThemselvesToTheirCaption) {
 using FreshWindowTest = FreshCalculatorTest;
 
 TEST_F(FreshWindowTest, StartsWithEmptyInputsZeroResultsAndTheFocusInTheTrueValue) {
-    EXPECT_EQ(app_->Text(IDC_EDREAL), L"");
-    EXPECT_EQ(app_->Text(IDC_EDGOT), L"");
-    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
-    EXPECT_EQ(app_->Text(IDC_EDABS), L"00.0000");
-    EXPECT_TRUE(app_->WaitForFocusId(IDC_EDREAL)) << "focus on ID " << app_->FocusId();
+    EXPECT_EQ(app_->Text(form1_id::edReal), L"");
+    EXPECT_EQ(app_->Text(form1_id::edGot), L"");
+    EXPECT_EQ(app_->Text(form1_id::edR), L"00.0000");
+    EXPECT_EQ(app_->Text(form1_id::edAbs), L"00.0000");
+    EXPECT_TRUE(app_->WaitForFocusId(form1_id::edReal)) << "focus on ID " << app_->FocusId();
     EXPECT_TRUE(app_->Boxes().empty()) << "no box at start-up";
 }
 
@@ -91,12 +91,12 @@ TEST_F(WindowTest, IsCentredInTheWorkAreaOfItsMonitor) {
 
 TEST_F(WindowTest, TabWalksTheTabOrderAndShiftTabWalksItBack) {
     ASSERT_TRUE(MakeForeground(app_->form()));
-    ASSERT_TRUE(app_->WaitForFocusId(IDC_EDREAL));
-    for (int id : {IDC_EDGOT, IDC_BUTTON1, IDC_EDR, IDC_EDABS, IDC_EDREAL}) {
+    ASSERT_TRUE(app_->WaitForFocusId(form1_id::edReal));
+    for (int id : {form1_id::edGot, form1_id::Button1, form1_id::edR, form1_id::edAbs, form1_id::edReal}) {
         PressKey(VK_TAB);
         ASSERT_TRUE(app_->WaitForFocusId(id)) << "Tab: want ID " << id << ", focus on " << app_->FocusId();
     }
-    for (int id : {IDC_EDABS, IDC_EDR, IDC_BUTTON1, IDC_EDGOT, IDC_EDREAL}) {
+    for (int id : {form1_id::edAbs, form1_id::edR, form1_id::Button1, form1_id::edGot, form1_id::edReal}) {
         PressKey(VK_TAB, ShiftKey);
         ASSERT_TRUE(app_->WaitForFocusId(id)) << "Shift+Tab: want ID " << id << ", focus on " << app_->FocusId();
     }
@@ -110,82 +110,83 @@ TEST_F(WindowTest, ArrowKeysOnTheButtonMoveTheFocus) {
     const struct {
         WORD key;
         int to;
-    } moves[] = {{VK_RIGHT, IDC_EDR}, {VK_DOWN, IDC_EDR}, {VK_LEFT, IDC_EDGOT}, {VK_UP, IDC_EDGOT}};
+    } moves[] = {
+        {VK_RIGHT, form1_id::edR}, {VK_DOWN, form1_id::edR}, {VK_LEFT, form1_id::edGot}, {VK_UP, form1_id::edGot}};
     for (const auto& m : moves) {
-        ASSERT_TRUE(app_->FocusControl(IDC_BUTTON1));
+        ASSERT_TRUE(app_->FocusControl(form1_id::Button1));
         PressKey(m.key);
         EXPECT_TRUE(app_->WaitForFocusId(m.to)) << "key " << m.key << ": focus on ID " << app_->FocusId();
     }
-    ASSERT_TRUE(app_->FocusControl(IDC_EDGOT));
+    ASSERT_TRUE(app_->FocusControl(form1_id::edGot));
     PressKey(VK_DOWN);
     PressKey('7');  // keys are taken in order
-    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"7"; })) << Show(app_->Text(IDC_EDGOT));
-    EXPECT_EQ(app_->FocusId(), IDC_EDGOT);
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(form1_id::edGot) == L"7"; })) << Show(app_->Text(form1_id::edGot));
+    EXPECT_EQ(app_->FocusId(), form1_id::edGot);
 }
 
 // Escape closes nothing and changes nothing, in a field or on the button.
 TEST_F(WindowTest, EscapeDoesNothing) {
-    Fill(IDC_EDREAL, L"4");
+    Fill(form1_id::edReal, L"4");
     ASSERT_TRUE(MakeForeground(app_->form()));
-    for (int id : {IDC_EDGOT, IDC_BUTTON1, IDC_EDR}) {
+    for (int id : {form1_id::edGot, form1_id::Button1, form1_id::edR}) {
         ASSERT_TRUE(app_->FocusControl(id));
         PressKey(VK_ESCAPE);
     }
-    ASSERT_TRUE(app_->FocusControl(IDC_EDGOT));
+    ASSERT_TRUE(app_->FocusControl(form1_id::edGot));
     PressKey('5');
-    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"5"; })) << Show(app_->Text(IDC_EDGOT));
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(form1_id::edGot) == L"5"; })) << Show(app_->Text(form1_id::edGot));
     EXPECT_TRUE(IsWindowVisible(app_->form()));
     EXPECT_TRUE(app_->Running());
     EXPECT_TRUE(app_->Boxes().empty());
-    EXPECT_EQ(app_->Text(IDC_EDREAL), L"4");
-    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
+    EXPECT_EQ(app_->Text(form1_id::edReal), L"4");
+    EXPECT_EQ(app_->Text(form1_id::edR), L"00.0000");
 }
 
 // Tab into a result field selects its whole text; typing there changes
 // nothing, whatever the key.
 TEST_F(WindowTest, TabIntoAResultFieldSelectsItAndKeysLeaveItsText) {
-    Fill(IDC_EDREAL, L"-8");
-    Fill(IDC_EDGOT, L"-6");
+    Fill(form1_id::edReal, L"-8");
+    Fill(form1_id::edGot, L"-6");
     ASSERT_TRUE(NoBox(PressButton()));
-    ASSERT_EQ(app_->Text(IDC_EDR), L"-25.0000");
+    ASSERT_EQ(app_->Text(form1_id::edR), L"-25.0000");
     ASSERT_TRUE(MakeForeground(app_->form()));
-    ASSERT_TRUE(app_->FocusControl(IDC_BUTTON1));
+    ASSERT_TRUE(app_->FocusControl(form1_id::Button1));
     PressKey(VK_TAB);
-    ASSERT_TRUE(app_->WaitForFocusId(IDC_EDR));
-    const LRESULT selection = SendMessageW(app_->Control(IDC_EDR), EM_GETSEL, 0, 0);
+    ASSERT_TRUE(app_->WaitForFocusId(form1_id::edR));
+    const LRESULT selection = SendMessageW(app_->Control(form1_id::edR), EM_GETSEL, 0, 0);
     EXPECT_EQ(LOWORD(selection), 0);
     EXPECT_EQ(HIWORD(selection), 8);
     for (WORD key : {WORD('5'), WORD(VK_OEM_MINUS), WORD('A'), WORD(VK_OEM_PERIOD), WORD(VK_RETURN), WORD(VK_BACK),
                      WORD(VK_DELETE)})
         PressKey(key);
     PressKey(VK_TAB);  // keys are taken in order
-    ASSERT_TRUE(app_->WaitForFocusId(IDC_EDABS));
-    EXPECT_EQ(app_->Text(IDC_EDR), L"-25.0000");
+    ASSERT_TRUE(app_->WaitForFocusId(form1_id::edAbs));
+    EXPECT_EQ(app_->Text(form1_id::edR), L"-25.0000");
     EXPECT_TRUE(app_->Boxes().empty());
 }
 
 // Enter in a field computes nothing; Space or Enter on the focused button do.
 TEST_F(WindowTest, EnterInAFieldComputesNothingWhileSpaceAndEnterOnTheButtonDo) {
-    Fill(IDC_EDREAL, L"4");
-    Fill(IDC_EDGOT, L"5");
+    Fill(form1_id::edReal, L"4");
+    Fill(form1_id::edGot, L"5");
     ASSERT_TRUE(MakeForeground(app_->form()));
-    ASSERT_TRUE(app_->FocusControl(IDC_EDGOT));
+    ASSERT_TRUE(app_->FocusControl(form1_id::edGot));
     PressKey(VK_END);  // the caret after the 5, nothing selected
     PressKey(VK_RETURN);
     // Keys are taken in order: once the 7 typed after Enter has arrived, the
     // Enter has been handled.
     PressKey('7');
-    ASSERT_TRUE(WaitFor([&] { return app_->Text(IDC_EDGOT) == L"57"; })) << Show(app_->Text(IDC_EDGOT));
-    EXPECT_EQ(app_->Text(IDC_EDR), L"00.0000");
+    ASSERT_TRUE(WaitFor([&] { return app_->Text(form1_id::edGot) == L"57"; })) << Show(app_->Text(form1_id::edGot));
+    EXPECT_EQ(app_->Text(form1_id::edR), L"00.0000");
     EXPECT_TRUE(app_->Boxes().empty());
 
     for (WORD key : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
         SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
-        Fill(IDC_EDGOT, key == VK_SPACE ? L"5" : L"6");
-        ASSERT_TRUE(app_->FocusControl(IDC_BUTTON1));
+        Fill(form1_id::edGot, key == VK_SPACE ? L"5" : L"6");
+        ASSERT_TRUE(app_->FocusControl(form1_id::Button1));
         PressKey(key);
         const wchar_t* want = key == VK_SPACE ? L"25.0000" : L"50.0000";
-        EXPECT_TRUE(WaitFor([&] { return app_->Text(IDC_EDR) == want; })) << Show(app_->Text(IDC_EDR));
+        EXPECT_TRUE(WaitFor([&] { return app_->Text(form1_id::edR) == want; })) << Show(app_->Text(form1_id::edR));
     }
 }
 
@@ -202,16 +203,16 @@ TEST_F(WindowTest, PaintsTheColoursOfItsDescription) {
         return ClientPicture(c).At(ClientBox(c).width / 2 - 40, ClientBox(c).height / 2);
     };
     EXPECT_TRUE(WaitFor([&] { return ClientPicture(app_->form()).At(2, 2) == face; }));
-    EXPECT_TRUE(WaitFor([&] { return inside(IDC_EDREAL) == window; })) << std::hex << inside(IDC_EDREAL);
-    EXPECT_TRUE(WaitFor([&] { return inside(IDC_EDGOT) == window; })) << std::hex << inside(IDC_EDGOT);
-    for (int id : {IDC_EDR, IDC_EDABS}) {
+    EXPECT_TRUE(WaitFor([&] { return inside(form1_id::edReal) == window; })) << std::hex << inside(form1_id::edReal);
+    EXPECT_TRUE(WaitFor([&] { return inside(form1_id::edGot) == window; })) << std::hex << inside(form1_id::edGot);
+    for (int id : {form1_id::edR, form1_id::edAbs}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(WaitFor([&] { return inside(id) == info; })) << std::hex << inside(id);
         ASSERT_TRUE(app_->FocusControl(id));
         EXPECT_TRUE(WaitFor([&] { return inside(id) == info; })) << "focused: " << std::hex << inside(id);
     }
-    EXPECT_TRUE(ClientPicture(app_->Control(IDC_BUTTON1)).Has(RGB(0, 128, 0)));
-    EXPECT_TRUE(ClientPicture(app_->Control(IDC_LABEL6)).Has(RGB(0, 0, 255)));
+    EXPECT_TRUE(ClientPicture(app_->Control(form1_id::Button1)).Has(RGB(0, 128, 0)));
+    EXPECT_TRUE(ClientPicture(app_->Control(form1_id::Label6)).Has(RGB(0, 0, 255)));
 }
 
 struct ShowCase {
@@ -244,8 +245,8 @@ TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
         if (c.state != ShowCase::Minimised) {
             for (const Placement& p : Placements96) {
                 const Box got = ChildBox(form, app->Control(p.id));
-                EXPECT_EQ(got.left, p.box.left) << p.name;
-                EXPECT_EQ(got.top, p.box.top) << p.name;
+                EXPECT_EQ(got.left, p.box.left) << ControlName(p.id);
+                EXPECT_EQ(got.top, p.box.top) << ControlName(p.id);
             }
         }
         app->PostToForm(WM_CLOSE);

@@ -10,11 +10,13 @@
 // Commands (texts are UTF-8):
 //   wait-form                  waits for the calculator window; its screen
 //                              rectangle "left top width height"
-//   get-text ID                the text of the control with that dialog ID
-//   wait-text ID TEXT          waits until the control shows TEXT; its text
-//   focus-id                   the dialog ID of the focused control
-//   wait-focus ID              waits until that control has the focus
-//   rect ID                    the control's screen rectangle
+//   get-text NAME              the text of the control of that name in TFORM1
+//                              (edReal), found by its dialog ID
+//   wait-text NAME TEXT        waits until the control shows TEXT; its text
+//   focus                      the name of the focused control
+//   wait-focus NAME            waits until that control has the focus; the
+//                              name of the focused control
+//   rect NAME                  the control's screen rectangle
 //   boxes                      "caption<TAB>text" of each open box, joined by " | "
 //   wait-box                   waits for a box; as boxes
 //   wait-no-box                waits until no box is open
@@ -32,7 +34,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "uMain/control_ids.h"
+#include "uMain/core/form1_names.h"
 #include "window_driver.h"
 
 namespace {
@@ -64,7 +66,9 @@ HWND Driver::Form(e2e::Millis timeout) {
     e2e::WaitFor(
         [&] {
             HWND w = FindWindowW(FORM1_WINDOW_CLASS, FORM1_CAPTION);
-            if (w && IsWindowVisible(w) && GetDlgItem(w, IDC_LABEL6)) form_ = w;
+            const bool whole =
+                std::ranges::all_of(Form1Controls, [&](const Form1Control& c) { return GetDlgItem(w, c.id); });
+            if (w && IsWindowVisible(w) && whole) form_ = w;
             return form_ != nullptr;
         },
         timeout);
@@ -74,8 +78,13 @@ HWND Driver::Form(e2e::Millis timeout) {
 
 HWND Driver::ControlArg(const std::wstring& arg) {
     HWND form = Form();
-    return form && !arg.empty() ? GetDlgItem(form, _wtoi(arg.c_str())) : nullptr;
+    for (const Form1Control& control : Form1Controls)
+        if (form && Wide(std::string(control.name)) == arg) return GetDlgItem(form, control.id);
+    return nullptr;
 }
+
+// The name of the control that has the focus in the form's thread; "none".
+std::wstring FocusName(HWND focus) { return focus ? Wide(e2e::ControlName(GetDlgCtrlID(focus))) : L"none"; }
 
 std::wstring ScreenRect(HWND w) {
     RECT r{};
@@ -127,13 +136,13 @@ Answer Driver::Run(const std::wstring& line) {
         GUITHREADINFO gti{};
         gti.cbSize = sizeof gti;
         const bool ok = e2e::WaitFor([&] { return GetGUIThreadInfo(tid_, &gti) && gti.hwndFocus == c; });
-        return {ok, std::to_wstring(gti.hwndFocus ? GetDlgCtrlID(gti.hwndFocus) : 0)};
+        return {ok, FocusName(gti.hwndFocus)};
     }
-    if (cmd == L"focus-id") {
+    if (cmd == L"focus") {
         GUITHREADINFO gti{};
         gti.cbSize = sizeof gti;
         GetGUIThreadInfo(tid_, &gti);
-        return {true, std::to_wstring(gti.hwndFocus ? GetDlgCtrlID(gti.hwndFocus) : 0)};
+        return {true, FocusName(gti.hwndFocus)};
     }
     if (cmd == L"boxes") return {true, BoxesText()};
     if (cmd == L"wait-box") {

@@ -46,6 +46,7 @@ private:
     void ColourIs(const std::vector<Token>& tokens);
     void Font(const std::vector<Token>& tokens);
     void Control(const std::vector<Token>& tokens);
+    void Id(const std::vector<Token>& tokens);
     void BoundsAre(const std::vector<Token>& tokens);
     void Text(const std::vector<Token>& tokens);
     void Tab(const std::vector<Token>& tokens);
@@ -186,6 +187,7 @@ const Reader::StatementRule Reader::Statements[] = {
     {"colour", Scope::Both, 1, &Reader::ColourIs},
     {"font", Scope::Both, -1, &Reader::Font},
     {"control", Scope::Both, 2, &Reader::Control},
+    {"id", Scope::Control, 1, &Reader::Id},
     {"bounds", Scope::Control, 4, &Reader::BoundsAre},
     {"text", Scope::Control, 1, &Reader::Text},
     {"tab", Scope::Control, 1, &Reader::Tab},
@@ -264,6 +266,13 @@ void Reader::Control(const std::vector<Token>& tokens) {
     control.line = line_;
     form_.controls.push_back(std::move(control));
     haveBounds_.push_back(false);
+}
+
+// A dialog ID travels in the low word of WM_COMMAND.
+void Reader::Id(const std::vector<Token>& tokens) {
+    const int id = Integer(tokens[1]);
+    if (id < 1 || id > 0xFFFF) Fail("an id is a whole number from 1 to 65535");
+    form_.controls.back().id = id;
 }
 
 void Reader::BoundsAre(const std::vector<Token>& tokens) {

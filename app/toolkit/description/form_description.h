@@ -44,6 +44,7 @@ struct EventBinding {
 struct ControlDescription {
     std::string name;  // the form's field
     std::string kind;  // "label", "edit", "result", "button"
+    int id = 0;        // the dialog ID, 1..0xFFFF; 0: none given
     int line = 0;
     Bounds bounds;
     std::u16string text;
