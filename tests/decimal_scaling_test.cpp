@@ -18,11 +18,13 @@ TEST(ScaleByPowerOfTen, HandlesZeroAndTheLimits) {
 
 // The factors come from the small table, then the medium, then the large,
 // each one checked rounding: a product of the tables' entries in that order.
+// With these operands another order rounds differently.
 TEST(ScaleByPowerOfTen, MultipliesOrDividesByTheTablesFactorsInOrder) {
     EXPECT_SAME_EXTENDED(2.5L, ScaleByPowerOfTen(25, -1));
-    EXPECT_SAME_EXTENDED(Multiply(3e8L, 1e32L), ScaleByPowerOfTen(3, 40));
-    EXPECT_SAME_EXTENDED(Divide(Divide(7, 1e5L), 1e64L), ScaleByPowerOfTen(7, -69));
-    EXPECT_SAME_EXTENDED(Multiply(Multiply(Multiply(3, 1e3L), 1e32L), 1e512L), ScaleByPowerOfTen(3, 547));
+    EXPECT_SAME_EXTENDED(Multiply(Multiply(7, 1e8L), 1e32L), ScaleByPowerOfTen(7, 40));
+    EXPECT_SAME_EXTENDED(Divide(Divide(7, 1e8L), 1e32L), ScaleByPowerOfTen(7, -40));
+    EXPECT_SAME_EXTENDED(Divide(Divide(9, 1e5L), 1e64L), ScaleByPowerOfTen(9, -69));
+    EXPECT_SAME_EXTENDED(Multiply(Multiply(Multiply(5, 1e3L), 1e32L), 1e512L), ScaleByPowerOfTen(5, 547));
     EXPECT_SAME_EXTENDED(Divide(Divide(Divide(3, 1e22L), 1e320L), 1e4608L), ScaleByPowerOfTen(3, -4950));  // a denormal
 }
 

@@ -8,7 +8,7 @@
 // one. Any scale is accepted:
 //
 //   ScaleByPowerOfTen(25, -1)     -> 2.5       (one division by 1e1)
-//   ScaleByPowerOfTen(3, 40)      -> 3e40      (times 1e8, then times 1e32)
+//   ScaleByPowerOfTen(7, 40)      -> 7e8 * 1e32 (times 1e8, then times the rounded 1e32)
 //   ScaleByPowerOfTen(0, 6000)    -> 0         (zero keeps its sign)
 //   ScaleByPowerOfTen(-3, 5120)   -> +infinity (scale >= ScaleLimit)
 //   ScaleByPowerOfTen(-3, -5120)  -> +0        (scale <= -ScaleLimit)
