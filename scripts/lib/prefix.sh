@@ -87,7 +87,7 @@ wine_prefix_clone() {
   # The source's server writes its registry files back from time to time;
   # a copy taken meanwhile is still a whole prefix.
   cp -a "$src" "$dir" || return 1
-  rm -f "$dir"/.update-timestamp.lock "$dir"/desktop-holder.fifo
+  rm -f "$dir"/.update-timestamp.lock
   (
     _wine_prefix_export "$dir"
     _wine_server_start || exit 1

@@ -11,20 +11,17 @@
 # Wine's server closes a desktop one second after the last process that
 # uses it, other than the desktop process (explorer.exe /desktop) itself,
 # has ended: it posts WM_CLOSE to the desktop window and the desktop process
-# quits (docs/wine-here.md). A desktop started on its own is therefore gone
-# within seconds, and every test program would start a new one of its own.
-# So a prefix in use has a desktop holder as well: an idle cmd.exe that
-# waits for a line on a FIFO no one writes to, a user of the desktop until
-# the server is stopped.
+# quits (docs/wine-here.md). The session's desktop is the one whose loader
+# process (start.exe) waits for it and so keeps it in use until the server
+# is stopped.
 
 # shellcheck source=scripts/lib/emulator.sh
 source "$(dirname "${BASH_SOURCE[0]}")/emulator.sh"
 
-# The persistent server, the services, the desktop process and its holder
-# outlive the program that started them and keep its descriptors: started
-# by a test, they would hold CTest's pipe open and CTest would wait for them
-# until the timeout. So they are all started here, on /dev/null (the
-# holder's input is its FIFO).
+# The persistent server, the services and the desktop process outlive the
+# program that started them and keep its descriptors: started by a test,
+# they would hold CTest's pipe open and CTest would wait for them until the
+# timeout. So they are all started here, on /dev/null.
 _wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
 }
@@ -34,7 +31,6 @@ wine_server_stop() {
   [ -n "$dir" ] || return 0
   WINEPREFIX=$dir wineserver -k 2>/dev/null || true
   WINEPREFIX=$dir wineserver -w 2>/dev/null || true
-  rm -f "$dir/desktop-holder.fifo" 2>/dev/null || true
 }
 
 # _wine_prefix_runs PATTERN: whether a process of $WINEPREFIX (not of another
@@ -64,18 +60,19 @@ _wine_prefix_start() {
   _wine_desktop_start
 }
 
-# The services, the desktop holder and the desktop of a prefix whose server
-# runs. The patterns match the Windows command lines of the processes, not
-# the loader's (`wine64 explorer.exe /desktop` becomes the Windows program
-# start.exe, which starts C:\windows\system32\explorer.exe /desktop).
+# The services and the desktop of a prefix whose server runs. wineboot makes
+# Wine start a desktop of its own, which ends a second after wineboot; the
+# session's one starts once that one has ended. `wine64 explorer.exe
+# /desktop` runs as the Windows program start.exe, which starts
+# C:\windows\system32\explorer.exe /desktop and waits for it, and so is a
+# user of the desktop for as long as the desktop runs.
 _wine_desktop_start() {
-  local fifo=$WINEPREFIX/desktop-holder.fifo
-  rm -f "$fifo" && mkfifo "$fifo" || return 1
-  # Opened for reading and writing, the FIFO has a writer for as long as
-  # the holder runs, so its read never ends.
-  (_wine_tool cmd.exe /q /k rem desktop holder <>"$fifo" >/dev/null 2>&1 &)
-  _wine_wait_for '^C:\\windows\\system32\\cmd\.exe /q /k rem desktop holder' "the desktop holder" || return 1
+  local desktop='^C:\\windows\\system32\\explorer\.exe /desktop'
   _wine_tool wineboot </dev/null >/dev/null 2>&1
+  for _ in $(seq 1 300); do  # up to 30 s
+    _wine_prefix_runs "$desktop" || break
+    sleep 0.1
+  done
   (_wine_tool explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
-  _wine_wait_for '^C:\\windows\\system32\\explorer\.exe /desktop' "the desktop process"
+  _wine_wait_for "$desktop" "the desktop process"
 }
