@@ -440,6 +440,8 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
 
         // Names.
         {WithControl + "control A edit\nbounds 0 0 1 1\n", "Error reading TFORM1 at line 6: a second control \"A\""},
+        // The same name of the same kind too.
+        {WithControl + "control A label\nbounds 0 0 1 1\n", "Error reading TFORM1 at line 6: a second control \"A\""},
 
         // Line numbers count comments, blank lines and CRLF lines alike; the BOM
         // is no line.
