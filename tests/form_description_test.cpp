@@ -79,8 +79,8 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
             << control.name << ": a label is no tab stop";
     }
     std::ranges::stable_sort(tabStops, {}, [](const ControlDescription* c) { return *c->tabOrder; });
-    std::vector<std::string> tabNames;
-    for (const ControlDescription* control : tabStops) tabNames.push_back(control->name);
+    std::vector<std::string> tabNames(tabStops.size());
+    std::ranges::transform(tabStops, tabNames.begin(), &ControlDescription::name);
     EXPECT_EQ((std::vector<std::string>{"edReal", "edGot", "Button1", "edR", "edAbs"}), tabNames);
 
     const ControlDescription& label1 = Named(form, "Label1");

@@ -38,9 +38,7 @@ FormBinding Form1Binding(TForm1& form) {
 #define FORM1_BIND_FIELD(name, kind, id) binding.Field(#name, id, form.name);
     FORM1_CONTROLS(FORM1_BIND_FIELD)
 #undef FORM1_BIND_FIELD
-    // cppcheck-suppress constParameter ; the notify handler's signature
 #define FORM1_BIND_Notify(name) binding.NotifyHandler(#name, [&form](Control& sender) { form.name(sender); });
-    // cppcheck-suppress constParameter ; the key press handler's signature: it may change the key
 #define FORM1_BIND_KeyPress(name) \
     binding.KeyPressHandler(#name, [&form](Control& sender, char16_t& key) { form.name(sender, key); });
 #define FORM1_BIND_HANDLER(name, kind) FORM1_BIND_##kind(name)

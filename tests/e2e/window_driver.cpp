@@ -23,18 +23,16 @@ std::wstring ClassName(HWND hwnd) {
 }  // namespace
 
 std::string ControlName(int id) {
-    for (const Form1Control& control : Form1Controls)
-        if (control.id == id) return std::string(control.name);
-    return "no control of ID " + std::to_string(id);
+    const auto found = std::ranges::find(Form1Controls, id, &Form1Control::id);
+    return found != Form1Controls.end() ? std::string(found->name) : "no control of ID " + std::to_string(id);
 }
 
 namespace {
 
 // Every control that TFORM1 describes.
 bool HasAllControls(HWND form) {
-    for (const Form1Control& control : Form1Controls)
-        if (!GetDlgItem(form, control.id)) return false;
-    return true;
+    return std::ranges::all_of(Form1Controls,
+                               [&](const Form1Control& control) { return GetDlgItem(form, control.id); });
 }
 
 struct FormSearch {
