@@ -174,25 +174,24 @@ TEST(ReferenceAgreement, HalvesAndCarriesGiveTheExactTexts) {
 // Toward zero, down, up; 53-bit and 24-bit significands.
 constexpr std::uint16_t OtherControlWords[] = {0x1F32, 0x1732, 0x1B32, 0x1232, 0x1032};
 
-// Whether the unit tells apart, under `word`, two values that differ only in
-// the last bit of 64: an x87's precision field rounds the results of
-// arithmetic, never the operands of a load or a comparison. qemu's emulated
-// unit rounds those too under a 24-bit word (1e17 compares equal to
-// 99999998430674944 there), so the picture's steps cannot give an x87's
-// digits on it, and the exact picture, which follows the x87, cannot be
-// their oracle.
-bool ComparesAllSixtyFourBits(std::uint16_t word) {
+// Whether the unit loads a double exactly under `word`: an x87's precision
+// field rounds the results of arithmetic, never a load. qemu's emulated unit
+// rounds a loaded double to a 24-bit word's precision too, and the
+// picture's steps compare with constants that the compiler loads as doubles
+// (1e17 among them), so there they cannot give an x87's digits and the
+// exact picture, which follows the x87, cannot be their oracle.
+bool LoadsDoublesExactly(std::uint16_t word) {
     TemporaryControlWord probe(word);
-    const volatile Extended lower = ExtendedFromBits(0x403D, 0x8000000000000000);
-    const volatile Extended higher = ExtendedFromBits(0x403D, 0x8000000000000001);
-    return lower < higher;
+    const volatile double tenToThe17 = 1e17;  // 57 significant bits
+    const Extended loaded = tenToThe17;
+    return BitsOf(loaded).significand == 0xB1A2BC2EC5000000;
 }
 
 // On a real x87 (the native build runs on one) no word is ever passed over
 // below.
 #ifndef _WIN32
-TEST(ReferenceAgreement, TheUnitComparesAllSixtyFourBitsUnderEveryWord) {
-    for (const std::uint16_t word : OtherControlWords) EXPECT_TRUE(ComparesAllSixtyFourBits(word)) << word;
+TEST(ReferenceAgreement, TheUnitLoadsDoublesExactlyUnderEveryWord) {
+    for (const std::uint16_t word : OtherControlWords) EXPECT_TRUE(LoadsDoublesExactly(word)) << word;
 }
 #endif
 
@@ -202,11 +201,12 @@ TEST(ReferenceAgreement, OtherControlWordsTakeTheSteps) {
     const std::u16string texts[] = {u"0.1", u"12.505", u"-2.5E-4", u"3.3333", u"123456789012345678e-3", u"6.02E23"};
     const Extended values[] = {12.34567L, 0.1L, -273.15L, 99.99995L, 1.5E20L, 100.0L / 7};
     for (const std::uint16_t word : OtherControlWords) {
-        const bool faithfulUnit = ComparesAllSixtyFourBits(word);
+        const bool faithfulUnit = LoadsDoublesExactly(word);
         if (!faithfulUnit)
-            std::printf("[ PASSED OVER ] pictures under the word %#06x: this x87 unit (an emulator) rounds "
-                        "the operands of a comparison to the word's precision\n",
-                        word);
+            std::printf(
+                "[ PASSED OVER ] pictures under the word %#06x: this x87 unit (an emulator) rounds "
+                "a loaded double to the word's precision\n",
+                word);
         TemporaryControlWord other(word);
         for (const std::u16string& text : texts) EXPECT_TRUE(SameReading(text.data(), text.size())) << word;
         if (!faithfulUnit) continue;
