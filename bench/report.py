@@ -12,8 +12,10 @@ in the same run on the same corpus. The plot (parse time against text length, lo
 is drawn with ImageMagick's `convert`.
 
 When the folder also holds the Windows program's figures, they follow:
-startup.txt with one line "PROGRAM key=value..." per run of startup_probe
-(PROGRAM is floor or accuracy, in alternation), and windows_size.txt with
+startup.txt with one line "PROGRAM-ARCH key=value..." per run of startup_probe
+(PROGRAM is floor or accuracy, in alternation; ARCH is i686, the shipped
+build, or x86_64, its native stand-in where the kernel runs no 32-bit code),
+and windows_size.txt with
 "built BYTES", "stripped BYTES" and one "import DLL" line per imported DLL.
 """
 import collections
@@ -159,25 +161,31 @@ STARTUP_FIGURES = [("startup_ms", "start-up to shown and idle, ms", 0),
 
 
 def startup_runs(folder):
-    """program -> list of runs, each a dict figure -> value, in the order run."""
-    runs = collections.defaultdict(list)
+    """architecture -> program -> list of runs, each a dict figure -> value,
+    in the order run."""
+    runs = collections.defaultdict(lambda: collections.defaultdict(list))
     # Only "\n" ends a line: a "\r" that a Windows program printed before its
     # own "\n" may stand inside a line.
     with open(os.path.join(folder, "startup.txt"), newline="\n") as f:
         for line in f:
-            program, *pairs = line.split()
+            name, *pairs = line.split()
+            program, architecture = name.split("-")
             run = {k: float(v) for k, v in (pair.split("=") for pair in pairs)}
             run["after_ms"] = run["startup_ms"] - run["created_ms"]
-            runs[program].append(run)
+            runs[architecture][program].append(run)
     return runs
 
 
-def startup_table(runs):
+ARCHITECTURES = {"i686": "the shipped 32-bit build", "x86_64": "the 64-bit stand-in, run without an emulator"}
+
+
+def startup_table(runs, architecture):
     """Medians of each program, and Accuracy's figure over the floor's, run by
     run (each Accuracy run against the floor run just before it)."""
     floor, ours = runs["floor"], runs["accuracy"]
-    lines = ["| figure (%d runs of each, alternating) | floor: empty window | Accuracy.exe "
-             "| Accuracy/floor, median of the runs' ratios (min to max) |" % min(len(floor), len(ours)),
+    lines = ["%s, %d runs of each, alternating:" % (ARCHITECTURES[architecture], min(len(floor), len(ours))),
+             "",
+             "| figure | floor | Accuracy.exe | Accuracy/floor, median of the runs' ratios (min to max) |",
              "|---|--:|--:|--:|"]
     ratios = {}
     for key, what, digits in STARTUP_FIGURES:
@@ -201,16 +209,23 @@ def size_figures(folder):
     return sizes, imports
 
 
-def windows_targets(ratios, sizes, imports):
-    def verdict(ok):
-        return "met" if ok else "MISSED"
+# figure, its limit as a ratio to the floor, what it is
+STARTUP_TARGETS = [("startup_ms", 1.10, "start-up"), ("peak_working_set_kib", 1.10, "peak working set"),
+                   ("peak_pagefile_kib", 1.10, "peak pagefile usage"), ("close_ms", 1.5, "WM_CLOSE to exit")]
 
+
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
+def startup_targets(ratios, architecture):
+    return "\n".join("- %s at most %.2fx the floor's (%s): %.3fx, %s" % (
+        what, limit, architecture, ratios[key], verdict(ratios[key] <= limit)) for key, limit, what in STARTUP_TARGETS)
+
+
+def windows_targets(sizes, imports):
     foreign = [dll for dll in imports if dll.lower() not in SYSTEM_DLLS]
     return "\n".join([
-        "- start-up within 10%% of the floor: %.3fx, %s" % (ratios["startup_ms"], verdict(ratios["startup_ms"] <= 1.1)),
-        "- peak memory within 10%% of the floor: working set %.3fx, pagefile %.3fx, %s" % (
-            ratios["peak_working_set_kib"], ratios["peak_pagefile_kib"],
-            verdict(max(ratios["peak_working_set_kib"], ratios["peak_pagefile_kib"]) <= 1.1)),
         "- Accuracy.exe at most 1 MiB stripped: %s bytes (%s as built), %s" % (
             number(sizes["stripped"]), number(sizes["built"]), verdict(sizes["stripped"] <= SIZE_LIMIT)),
         "- system DLLs only: %s, %s" % (", ".join(imports),
@@ -262,18 +277,23 @@ def plot(all_rows, path):
 
 def main():
     folder = sys.argv[1]
-    all_rows = rows(medians(folder), instructions(folder))
-    print(table(all_rows))
-    print()
-    print(targets(all_rows))
+    core = os.path.exists(os.path.join(folder, "parse_bench.json"))
+    if core:
+        all_rows = rows(medians(folder), instructions(folder))
+        print(table(all_rows))
+        print()
+        print(targets(all_rows))
     if os.path.exists(os.path.join(folder, "startup.txt")):
-        text, ratios = startup_table(startup_runs(folder))
+        for architecture, runs in startup_runs(folder).items():
+            text, ratios = startup_table(runs, architecture)
+            print()
+            print(text)
+            print()
+            print(startup_targets(ratios, architecture))
         sizes, imports = size_figures(folder)
         print()
-        print(text)
-        print()
-        print(windows_targets(ratios, sizes, imports))
-    if len(sys.argv) > 2:
+        print(windows_targets(sizes, imports))
+    if core and len(sys.argv) > 2:
         plot(all_rows, sys.argv[2])
         print("\nplot: " + sys.argv[2])
 

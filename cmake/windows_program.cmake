@@ -80,10 +80,22 @@ target_link_libraries(AccuracyFaults PRIVATE program strict_warnings no_build_pa
 # The entry point of the three programs checks for SSE2 before the C
 # run-time starts (app/processor_check.cpp): compiled without SSE, so that it
 # can run on a processor that lacks it.
+# A 64-bit build (only the start-up benchmark's native stand-in makes one)
+# has SSE2 by definition, and its symbols carry no leading underscore.
 add_library(processor_check OBJECT app/processor_check.cpp)
-target_compile_options(processor_check PRIVATE -mno-sse -mno-mmx -mfpmath=387)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_options(processor_check PRIVATE -mno-sse -mno-mmx -mfpmath=387)
+  set(entry_symbol _AccuracyEntry)
+else()
+  set(entry_symbol AccuracyEntry)
+endif()
 target_link_libraries(processor_check PRIVATE windows_settings strict_warnings no_build_paths)
 foreach(exe Accuracy AccuracyBrokenForm AccuracyFaults)
   target_sources(${exe} PRIVATE $<TARGET_OBJECTS:processor_check>)
-  target_link_options(${exe} PRIVATE -Wl,-e,_AccuracyEntry)
+  target_link_options(${exe} PRIVATE -Wl,-e,${entry_symbol})
+  # Sections that start on a page in the file as in memory: Wine then maps
+  # the image from the file, shared, where with the default 512-byte
+  # alignment it copies all of it into the process's private memory (some
+  # 380 KiB). Windows maps either.
+  target_link_options(${exe} PRIVATE -Wl,--file-alignment=4096)
 endforeach()

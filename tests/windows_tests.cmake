@@ -191,12 +191,17 @@ set_tests_properties(planted_dll_e2e PROPERTIES
   TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # tools/check_release_exe.py refuses a file with what must never ship: the
-# probe's import of UxTheme.dll, which is not a KnownDLL, and the
-# fault-injection code of AccuracyFaults. Read natively, as release_exe.
-foreach(case "planted_import_probe;is not a KnownDLL" "AccuracyFaults;fault-injection text ACCURACY_INJECT")
+# probe's import of UxTheme.dll, which is not a KnownDLL, its sections
+# aligned to 512 bytes in the file (the programs' link gives them a page),
+# and the fault-injection code of AccuracyFaults. Read natively, as
+# release_exe.
+foreach(case "planted_import_probe;is not a KnownDLL;import"
+             "planted_import_probe;Wine copies such an image;alignment"
+             "AccuracyFaults;fault-injection text ACCURACY_INJECT;injection")
   list(GET case 0 target)
   list(GET case 1 finding)
-  add_test(NAME release_exe_refuses_${target}
+  list(GET case 2 what)
+  add_test(NAME release_exe_refuses_${target}_${what}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_release_exe.py $<TARGET_FILE:${target}>)
-  set_tests_properties(release_exe_refuses_${target} PROPERTIES PASS_REGULAR_EXPRESSION "${finding}")
+  set_tests_properties(release_exe_refuses_${target}_${what} PROPERTIES PASS_REGULAR_EXPRESSION "${finding}")
 endforeach()

@@ -14,6 +14,9 @@
     move the image with.
   - It holds none of the texts of the fault-injection test build
     (AccuracyFaults), in UTF-8 or UTF-16: that code must never ship.
+  - Its sections start on a page in the file (FileAlignment equal to
+    SectionAlignment): Wine maps such an image from the file, and copies any
+    other into the process's private memory.
   - With --version A.B.C.D: the version resource carries that version.
   - With --stripped: no symbol table and no debug sections.
 
@@ -61,6 +64,7 @@ class PeFile:
         optional = coff + 20
         magic = struct.unpack_from("<H", data, optional)[0]
         self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
+        self.section_alignment, self.file_alignment = struct.unpack_from("<II", data, optional + 32)
         directories = optional + (96 if magic == 0x10B else 112)  # PE32 or PE32+
         self.import_rva = struct.unpack_from("<I", data, directories + 8)[0]
         self.relocation_size = struct.unpack_from("<I", data, directories + 5 * 8 + 4)[0]
@@ -138,6 +142,10 @@ def main():
             findings.append(f"the header lacks {name}")
     if pe.characteristics & IMAGE_FILE_RELOCS_STRIPPED or pe.relocation_size == 0:
         findings.append("no relocation table: the loader cannot move the image (no randomisation)")
+
+    if pe.file_alignment != pe.section_alignment:
+        findings.append(f"sections aligned to {pe.file_alignment} bytes in the file, {pe.section_alignment} in memory: "
+                        f"Wine copies such an image into private memory instead of mapping it")
 
     for text in FAULT_INJECTION_TEXTS:
         for encoding in ("utf-8", "utf-16-le"):
