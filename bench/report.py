@@ -154,6 +154,7 @@ SIZE_LIMIT = 1024 * 1024
 STARTUP_FIGURES = [("startup_ms", "start-up to shown and idle, ms", 0),
                    ("created_ms", "of which inside CreateProcessW, ms", 0),
                    ("after_ms", "of which after CreateProcessW returned, ms", 0),
+                   ("cpu_ms", "processor time of the program's process until then, ms", 0),
                    ("peak_working_set_kib", "peak working set, KiB", 0),
                    ("peak_pagefile_kib", "peak pagefile usage, KiB", 0),
                    ("close_ms", "WM_CLOSE to exit, ms", 1),

@@ -13,6 +13,8 @@
 #
 # docs/performance.md records one run and explains the figures.
 # BENCH_STARTUP_RUNS sets the runs of each program (default 12);
+# BENCH_ARCHITECTURES the builds measured: i686 (the shipped one), x86_64
+# (its native stand-in), or both (the default where qemu runs i686);
 # PERF_FLOOR_DIR the floor's folder (default ../shared/perf-floor beside the
 # repository), which is only read: the floor is built in the build folder.
 set -euo pipefail
@@ -100,13 +102,13 @@ source "$root/scripts/lib/session.sh"
 # qemu, whose emulation is most of every figure. The same sources built for
 # 64-bit Windows then stand in for a native run, beside the floor built the
 # same way; the 32-bit pair is still measured.
-architectures=i686
-if wine_i386_emulated; then
+architectures=${BENCH_ARCHITECTURES:-i686}
+if [ -z "${BENCH_ARCHITECTURES:-}" ] && wine_i386_emulated; then architectures="i686 x86_64"; fi
+if [[ " $architectures " == *" x86_64 "* ]]; then
   bash "$root/scripts/install-deps.sh" windows64
   cmake -S "$root" --preset bench-windows64 -B "$windows_build"64 >/dev/null
   cmake --build "$windows_build"64 --target benchmarks -j"$(nproc)"
   floor_build x86_64-w64-mingw32 "$windows_build"64/floor
-  architectures="i686 x86_64"
 fi
 
 echo "== start-up, peak memory and close under Wine, $startup_runs runs of each, alternating"

@@ -7,9 +7,12 @@
 // its peak memory, closes the window with WM_CLOSE and waits for its exit.
 // Prints one line:
 //
-//   startup_ms=123.4 created_ms=45.6 peak_working_set_kib=5678 peak_pagefile_kib=1234 close_ms=56.7
+//   startup_ms=123.4 created_ms=45.6 cpu_ms=78.1 peak_working_set_kib=5678 peak_pagefile_kib=1234 close_ms=56.7
 //
-// created_ms is the part of startup_ms spent in CreateProcessW itself.
+// created_ms is the part of startup_ms spent in CreateProcessW itself;
+// cpu_ms the processor time (user and kernel) that the program's own
+// process had used when it was shown and idle, which other work on the
+// machine changes far less than the time on the clock.
 // Exit code 0 when all went well, 1 otherwise (with a message on stderr).
 #include <windows.h>
 
@@ -123,6 +126,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     QueryPerformanceCounter(&shown);
 
+    FILETIME creation, exit, kernel, user;
+    if (!GetProcessTimes(child.hProcess, &creation, &exit, &kernel, &user)) return Fail("GetProcessTimes failed", child);
+    const auto hundredNanoseconds = [](FILETIME t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    const double cpuMs = (hundredNanoseconds(kernel) + hundredNanoseconds(user)) / 1e4;
+
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
     if (!GetProcessMemoryInfo(child.hProcess, &memory, sizeof memory))
@@ -141,8 +151,9 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
 
-    std::printf("startup_ms=%.1f created_ms=%.1f peak_working_set_kib=%lu peak_pagefile_kib=%lu close_ms=%.1f\n",
-                Milliseconds(started, shown, frequency), Milliseconds(started, created, frequency),
+    std::printf(
+        "startup_ms=%.1f created_ms=%.1f cpu_ms=%.1f peak_working_set_kib=%lu peak_pagefile_kib=%lu close_ms=%.1f\n",
+        Milliseconds(started, shown, frequency), Milliseconds(started, created, frequency), cpuMs,
                 static_cast<unsigned long>(memory.PeakWorkingSetSize / 1024),
                 static_cast<unsigned long>(memory.PeakPagefileUsage / 1024), Milliseconds(shown, ended, frequency));
     return 0;
