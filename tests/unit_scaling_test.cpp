@@ -108,4 +108,38 @@ TEST(ScaledInUnitSafely, HoldsForEveryShortIntegerUpTo4900AndNeverBeyondTheRange
     EXPECT_TRUE(ScaledInUnitSafely(1e400L, -ScaleLimit + 1));
 }
 
+// At every scale, at the edge of what is called safe and with the worst
+// significand there (the largest for a product, the smallest for a
+// quotient), the checked chain stays in the normal range: the bound is sound
+// for every n, however close 10^n comes to its power of two.
+TEST(ScaledInUnitSafely, IsSoundAtItsEdgeForEveryScale) {
+    const auto largest = [](int e) {
+        return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + e), ~std::uint64_t{0});
+    };
+    const auto smallest = [](int e) {
+        return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + e), std::uint64_t{1} << 63);
+    };
+    for (std::int32_t n = 1; n < ScaleLimit; ++n) {
+        for (std::int32_t scale : {n, -n}) {
+            const auto worst = scale > 0 ? largest : smallest;
+            // Safety falls as v grows for a product, rises for a quotient:
+            // the edge is the largest exponent called safe for the one, the
+            // smallest for the other.
+            int edge = scale > 0 ? -1 : 0;
+            if (scale > 0) {
+                while (edge < 16383 && ScaledInUnitSafely(worst(edge + 1), scale)) ++edge;
+                if (edge < 0) continue;  // no value of 1 or more is safe
+            } else {
+                while (edge <= 16383 && !ScaledInUnitSafely(worst(edge), scale)) ++edge;
+                if (edge > 16383) continue;
+            }
+            const Extended v = worst(edge);
+            const std::string checked = CheckedOutcome(v, scale);
+            ASSERT_NE("overflow", checked) << "scale " << scale << ", v " << DescribeBits(v);
+            ASSERT_NE("below the normal range", checked) << "scale " << scale << ", v " << DescribeBits(v);
+            ASSERT_EQ(checked, DescribeBits(ScaleInUnit(v, scale))) << "scale " << scale;
+        }
+    }
+}
+
 }  // namespace

@@ -71,15 +71,19 @@ inline Extended ScaleByExactPower(std::int64_t v, int k) {
 //
 // Each factor is at least 1: the values of the chain grow (shrink, dividing)
 // from v to the result, so the result's bounds are every step's.
+// tests/unit_scaling_test.cpp checks the slack of `bits` at every scale.
 inline bool ScaledInUnitSafely(Extended v, std::int32_t scale) {
-    // v < 2^(e + 1); 10^n < 2^(3.3220 n); three roundings move the result
-    // by less than a unit in its last place, and one more bit covers it.
-    const int e = BitsOf(v).biasedExponent() - ExtendedExponentBias;
+    const int e = BitsOf(v).biasedExponent() - ExtendedExponentBias;  // 2^e <= v < 2^(e + 1)
     const std::int32_t n = scale < 0 ? -scale : scale;
     if (n >= ScaleLimit) return false;  // the definition's limits: infinity or zero, no chain
-    const std::int32_t bits = n / 1000 * 3322 + n % 1000 * 3322 / 1000 + 1;  // >= n log2 10
-    if (scale >= 0) return e + bits + 2 <= 16383;                            // below 2^16384: no overflow
-    return e - bits - 2 >= -16382;                                           // normal: no underflow
+    // 10^n < 2^(bits - 0.006) for every n below the limit (0.0062 at least:
+    // 3.322 exceeds log2 10 = 3.32193, and the one added covers the floor).
+    // That 0.4 % is far more than the three roundings' 3 * 2^-64 can take
+    // back: a product stays below 2^(e + 1 + bits), a quotient at or above
+    // 2^(e - bits).
+    const std::int32_t bits = n / 1000 * 3322 + n % 1000 * 3322 / 1000 + 1;
+    if (scale >= 0) return e + 1 + bits <= 16384;  // below 2^16384: no overflow
+    return e - bits >= -16382;                     // 2^-16382 or more: normal, no underflow
 }
 
 inline Extended ScaleInUnit(Extended v, std::int32_t scale) {
