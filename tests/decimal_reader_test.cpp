@@ -221,4 +221,36 @@ TEST(ParseDecimalText, ScalesBeyondTheIntegerRoundingsGiveTheStepsBits) {
     }
 }
 
+// Twenty digits and more in a text of up to 24 units (the lanes' head and
+// tail): every split of the digits by the point, leading zeros that keep V
+// below 2^64, values past it that round in the tail, signs and exponents.
+TEST(ParseDecimalText, ManyDigitsInLanesGiveTheStepsBits) {
+    std::mt19937_64 random(20261219);
+    std::vector<std::string> texts = {
+        "18446744073709551615",      "18446744073709551616",      "99999999999999999999",   "00000000000000000001234",
+        "-0.0000000000000000000001", "12345678901234567890123e5", "+1844674407370955161.6", "9999999999999999999999.9"};
+    for (int n = 0; n < 40000; ++n) {
+        const int digitCount = 20 + static_cast<int>(random() % 5);
+        std::string digits;
+        const int zeros = n % 5 == 0 ? static_cast<int>(random() % 6) : 0;
+        for (int i = 0; i < digitCount; ++i)
+            digits += static_cast<char>(i < zeros ? '0' : i == zeros ? '1' + random() % 9 : '0' + random() % 10);
+        const int pointAt = static_cast<int>(random() % (digitCount + 2));  // one past the end: no point
+        const int sign = static_cast<int>(random() % 3);
+        std::string text = sign == 0 ? "" : sign == 1 ? "-" : "+";
+        if (pointAt > digitCount)
+            text += digits;
+        else
+            text.append(digits, 0, pointAt).append(".").append(digits, pointAt);
+        const int room = 24 - static_cast<int>(text.size());
+        if (room >= 2 && random() % 2)
+            text += "e" + std::to_string(static_cast<int>(random() % 60) - 30).substr(0, room - 1);
+        texts.push_back(text);
+    }
+    for (const std::string& narrow : texts) {
+        const std::u16string text(narrow.begin(), narrow.end());
+        ASSERT_EQ(Outcome(ParseDecimalTextBySteps, text), Outcome(ParseDecimalText, text)) << narrow;
+    }
+}
+
 }  // namespace

@@ -157,6 +157,24 @@ void RoundDigits(bool negative, std::int64_t scale, std::uint64_t digits, Extend
     if (negative) value = Negate(value);
 }
 
+// V of more than nineteen digits in lanes, scaled and signed: the head's
+// sixteen digits exact, the tail's each one step of IntegerDigits; V still
+// below 2^64 (leading zeros) as any digits that fit, else the chain.
+[[gnu::noinline]] std::int32_t RoundManyDigits(const lane_reader::LaneReading& lanes, Extended& value) {
+    IntegerDigits digits(lanes.digits);
+    for (unsigned k = 0; k < lanes.tailCount; ++k)
+        digits.TakeDigit(static_cast<unsigned>(lanes.tail >> (8 * k)) & 0xFF);
+    if (digits.Exact()) {
+        RoundDigits(lanes.negative, lanes.scale, digits.Small(), value);
+        return 0;
+    }
+    const Extended v = digits.Value();
+    const auto scale = static_cast<std::int32_t>(lanes.scale);
+    value = ScaledInUnitSafely(v, scale) ? ScaleInUnit(v, scale) : ScaleByPowerOfTen(v, scale);
+    if (lanes.negative) value = Negate(value);
+    return 0;
+}
+
 }  // namespace
 
 std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended& value) {
@@ -171,6 +189,7 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
             RoundDigits(lanes.negative, lanes.scale, lanes.digits, value);
             return 0;
         }
+        if (lanes.many) return RoundManyDigits(lanes, value);
     }
     ShortDigits digits;
     const Reading reading = ReadText(text, length, digits);
