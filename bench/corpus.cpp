@@ -1,11 +1,13 @@
 #include "bench/corpus.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -197,6 +199,96 @@ const TextCorpus& LongTexts(std::size_t length) {
     return corpora.emplace(length, MakeCorpus(texts)).first->second;
 }
 
+const char* FormName(Form form) {
+    switch (form) {
+    case Form::All: return "all";
+    case Form::Length1To3: return "length_1-3";
+    case Form::Length4To16: return "length_4-16";
+    case Form::Length17To24: return "length_17-24";
+    case Form::Length25To40: return "length_25-40";
+    case Form::UpTo19Digits: return "digits_1-19";
+    case Form::From20Digits: return "digits_20+";
+    case Form::WithExponent: return "exponent";
+    case Form::WithoutExponent: return "no_exponent";
+    }
+    return "";
+}
+
+namespace {
+
+// The significand's digits from the first nonzero one.
+std::size_t SignificantDigits(const std::string& text) {
+    std::size_t count = 0;
+    bool started = false;
+    for (char c : text) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        started = started || c != '0';
+        if (started) ++count;
+    }
+    return count;
+}
+
+bool HasExponent(const std::string& text) { return text.find_first_of("eE") != std::string::npos; }
+
+}  // namespace
+
+bool HasForm(const std::string& text, Form form) {
+    const std::size_t n = text.size();
+    switch (form) {
+    case Form::All: return true;
+    case Form::Length1To3: return n <= 3;
+    case Form::Length4To16: return n >= 4 && n <= 16;
+    case Form::Length17To24: return n >= 17 && n <= 24;
+    case Form::Length25To40: return n >= 25 && n <= 40;
+    case Form::UpTo19Digits: return SignificantDigits(text) <= 19;
+    case Form::From20Digits: return SignificantDigits(text) >= 20;
+    case Form::WithExponent: return HasExponent(text);
+    case Form::WithoutExponent: return !HasExponent(text);
+    }
+    return false;
+}
+
+namespace {
+
+TextCorpus OfForm(const std::vector<std::string>& texts, Form form) {
+    std::vector<std::string> kept;
+    for (const std::string& text : texts)
+        if (HasForm(text, form)) kept.push_back(text);
+    return MakeCorpus(kept);
+}
+
+}  // namespace
+
+const TextCorpus& RealTexts(const std::string& file, Form form) {
+    static std::map<std::string, std::vector<std::string>> files;
+    static std::map<std::pair<std::string, Form>, TextCorpus> corpora;
+    const auto found = corpora.find({file, form});
+    if (found != corpora.end()) return found->second;
+    auto read = files.find(file);
+    if (read == files.end()) {
+        std::vector<std::string> texts;
+        std::ifstream in(std::string(BENCH_DATA_FOLDER) + "/" + file + ".txt");
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) texts.push_back(line);
+        if (texts.empty()) {
+            std::fprintf(stderr, "no texts in %s/%s.txt\n", BENCH_DATA_FOLDER, file.c_str());
+            std::exit(1);
+        }
+        Random random(20261218);
+        for (std::size_t i = texts.size() - 1; i > 0; --i) std::swap(texts[i], texts[random.Below(i + 1)]);
+        read = files.emplace(file, std::move(texts)).first;
+    }
+    return corpora.emplace(std::make_pair(file, form), OfForm(read->second, form)).first->second;
+}
+
+const TextCorpus& VariedTexts(Form form) {
+    static std::map<Form, TextCorpus> corpora;
+    const auto found = corpora.find(form);
+    if (found != corpora.end()) return found->second;
+    return corpora.emplace(form, OfForm(VariedTexts().narrow, form)).first->second;
+}
+
 const char* GroupName(FormatGroup group) {
     switch (group) {
     case FormatGroup::Typical: return "typical";
@@ -308,6 +400,52 @@ std::string CheckTypicalTexts() { return CheckTexts(TypicalTexts(), 0); }
 std::string CheckFieldTexts() { return CheckTexts(FieldTexts(), 1e-17L); }
 
 std::string CheckVariedTexts() { return CheckTexts(VariedTexts(), 1e-17L); }
+
+std::string CheckFormTexts(const TextCorpus& corpus) {
+    for (std::size_t i = 0; i < corpus.wide.size(); ++i) {
+        const std::string& text = corpus.narrow[i];
+        Extended ours = 0;
+        char* end = nullptr;
+        const Extended theirs = std::strtold(text.c_str(), &end);
+        double fast = 0;
+        const fast_float::from_chars_result fastEnd =
+            fast_float::from_chars(text.data(), text.data() + text.size(), fast);
+        if (ParseDecimalText(corpus.wide[i], ours) != 0) return "ours stops early in \"" + text + "\"";
+        if (*end != 0) return "strtold stops early in \"" + text + "\"";
+        if (fastEnd.ptr != text.data() + text.size()) return "fast_float stops early in \"" + text + "\"";
+
+        // The scale: the exponent less the fraction's digits.
+        const std::size_t e = text.find_first_of("eE");
+        const std::size_t point = text.find('.');
+        const std::size_t fractionEnd = e == std::string::npos ? text.size() : e;
+        long long scale = e == std::string::npos ? 0 : std::atoll(text.c_str() + e + 1);
+        if (point != std::string::npos) scale -= static_cast<long long>(fractionEnd - point - 1);
+        const std::size_t digits = SignificantDigits(text);
+        const bool oneRounding = digits <= 19 && scale >= -27 && scale <= 27;
+        if (oneRounding) {
+            if (BitsOf(ours).significand != BitsOf(theirs).significand ||
+                BitsOf(ours).signExponent != BitsOf(theirs).signExponent)
+                return "ours is not strtold's value of \"" + text + "\"";
+        } else {
+            // Each step rounds by at most 2^-64 of its value: the digits
+            // beyond nineteen, and three factors with their roundings.
+            const long double tolerance = std::ldexp(static_cast<long double>(digits + 6), -64);
+            if (std::fabs(ours - theirs) > tolerance * std::fabs(theirs))
+                return "ours is not within the steps' roundings of strtold's value of \"" + text + "\"";
+        }
+        // Compared in Extended: a double conversion of a value beyond the
+        // double range would raise the overflow the calculator's word traps.
+        const long double wide = fast;
+        if (std::isinf(fast)) {
+            if (std::fabs(ours) <= DBL_MAX) return "fast_float overflows on \"" + text + "\"";
+            continue;
+        }
+        const long double unit =
+            fast == 0 ? 0x1p-1074L : std::fmax(std::ldexp(1.0L, std::ilogb(fast) - 52), 0x1p-1074L);
+        if (std::fabs(ours - wide) > unit) return "fast_float's double is not next to ours for \"" + text + "\"";
+    }
+    return {};
+}
 
 std::string CheckLongTexts(std::size_t length) {
     const TextCorpus& corpus = LongTexts(length);

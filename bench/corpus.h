@@ -46,6 +46,33 @@ inline constexpr std::size_t LongLengths[] = {20, 100, 1000, 4000};
 // tens of milliseconds for every length).
 const TextCorpus& LongTexts(std::size_t length);
 
+// The public files of real numbers in bench/data (its README names their
+// sources), each read once, shuffled with a fixed seed, whole or by form:
+// a text's length, its significant digits (the digits of its significand
+// from the first nonzero one, trailing zeros counted) and its exponent.
+inline constexpr const char* RealFiles[] = {"canada", "mesh", "sources"};
+enum class Form {
+    All,
+    Length1To3,
+    Length4To16,
+    Length17To24,
+    Length25To40,
+    UpTo19Digits,
+    From20Digits,
+    WithExponent,
+    WithoutExponent
+};
+inline constexpr Form Forms[] = {Form::All,          Form::Length1To3,   Form::Length4To16,
+                                 Form::Length17To24, Form::Length25To40, Form::UpTo19Digits,
+                                 Form::From20Digits, Form::WithExponent, Form::WithoutExponent};
+const char* FormName(Form form);
+bool HasForm(const std::string& text, Form form);
+// The texts of `file` of `form`, in the file's shuffled order.
+const TextCorpus& RealTexts(const std::string& file, Form form);
+// The same split of the varied texts above (made, not found: they fill the
+// forms the real files hold few of).
+const TextCorpus& VariedTexts(Form form);
+
 // Values for the result picture, in groups: examples, checked and not timed.
 struct FormatCase {
     Extended value;
@@ -91,6 +118,13 @@ std::string CheckTypicalTexts();  // the same bits as strtold
 std::string CheckFieldTexts();
 std::string CheckVariedTexts();
 std::string CheckLongTexts(std::size_t length);
+// Every text read whole by all three; ours the same bits as strtold's where
+// both are the one rounding of the exact value (at most nineteen significant
+// digits and a scale within the integer roundings' +-27), else within the
+// steps' roundings of it; fast_float's double within one unit in its last
+// place of ours (the double nearest ours may differ from the double nearest
+// the text by that much).
+std::string CheckFormTexts(const TextCorpus& corpus);
 std::string CheckFormatCases(FormatGroup group);
 std::string CheckResultValues();  // ours is snprintf's text; fmt's agrees on the double
 std::string CheckPressCases();

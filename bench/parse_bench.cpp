@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fast_float/fast_float.h>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "bench/corpus.h"
 #include "numtext/core/decimal_reader.h"
@@ -79,6 +82,38 @@ void BM_ParseLong(benchmark::State& state, Parser parse) {
 void LongLengthArgs(benchmark::internal::Benchmark* b) {
     for (std::size_t length : LongLengths) b->Arg(static_cast<std::int64_t>(length));
 }
+
+// The real files and the varied texts by form, registered by name: a form
+// of fewer than MinTexts texts is left out (a short pass is learnt by the
+// branch predictor). Each corpus is checked once, before its first timing.
+constexpr std::size_t MinTexts = 500;
+
+void TimeForm(benchmark::State& state, const TextCorpus& corpus, Parser parse) {
+    static std::map<const TextCorpus*, std::string> failures;
+    auto found = failures.find(&corpus);
+    if (found == failures.end()) found = failures.emplace(&corpus, CheckFormTexts(corpus)).first;
+    if (Checked(state, found->second)) parse(state, corpus);
+}
+
+void RegisterForms(const std::string& name, const TextCorpus& corpus) {
+    if (corpus.wide.size() < MinTexts) return;
+    const std::pair<const char*, Parser> parsers[] = {
+        {"Ours", ParseOurs}, {"Strtold", ParseStrtold}, {"FastFloat", ParseFastFloat}};
+    for (const auto& [who, parse] : parsers) {
+        benchmark::RegisterBenchmark((name + "/" + who).c_str(), [&corpus, parse = parse](benchmark::State& state) {
+            TimeForm(state, corpus, parse);
+        });
+    }
+}
+
+const bool formsRegistered = [] {
+    for (const char* file : RealFiles)
+        for (Form form : Forms)
+            RegisterForms(std::string("BM_ParseReal/") + file + "/" + FormName(form), RealTexts(file, form));
+    for (Form form : Forms)
+        if (form != Form::All) RegisterForms(std::string("BM_ParseVariedForm/") + FormName(form), VariedTexts(form));
+    return true;
+}();
 
 // The typical examples are checked once, not timed: a failure stops the run.
 const bool typicalChecked = [] {

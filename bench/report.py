@@ -3,7 +3,8 @@
 
 Usage: report.py RESULTS_FOLDER [PLOT.png]
 
-RESULTS_FOLDER holds the Google Benchmark JSON files of parse_bench,
+RESULTS_FOLDER holds the Google Benchmark JSON files of parse_bench (with
+its real files and varied texts by form, tabled by form_table),
 format_bench and calculation_bench, and instructions.txt with one line
 "case passes inputs collected_instructions" per callgrind run. Times are the
 median CPU time of the repetitions of a whole pass over a corpus, divided by
@@ -276,14 +277,63 @@ def plot(all_rows, path):
                    check=True)
 
 
+def form_table(times):
+    """The real files and the varied texts by form (parse_bench's
+    BM_ParseReal/FILE/FORM/WHO and BM_ParseVariedForm/FORM/WHO): ns per text,
+    the ratios, and the targets by form."""
+    groups = collections.OrderedDict()
+    for name in sorted(times):
+        parts = name.split("/")
+        if parts[0] == "BM_ParseReal" and len(parts) == 4:
+            corpus, form, who = parts[1], parts[2], parts[3]
+        elif parts[0] == "BM_ParseVariedForm" and len(parts) == 3:
+            corpus, form, who = "varied (made)", parts[1], parts[2]
+        else:
+            continue
+        groups.setdefault((corpus, form), {})[who] = times[name]
+    if not groups:
+        return ""
+    out = ["| corpus | form | texts | ours ns | strtold ns | fast_float ns | strtold/ours | ours/fast_float |",
+           "|---|---|--:|--:|--:|--:|--:|--:|"]
+    slower, under2, whole = [], [], []
+    for (corpus, form), by in groups.items():
+        if not all(who in by for who in ("Ours", "Strtold", "FastFloat")):
+            continue
+        n = by["Ours"][1]["texts"]
+        ours, st, ff = (by[who][0] / n for who in ("Ours", "Strtold", "FastFloat"))
+        out.append("| %s | %s | %s | %.1f | %.1f | %.1f | %.2fx | %.2f |"
+                   % (corpus, form, "{:,}".format(int(n)), ours, st, ff, st / ours, ours / ff))
+        if st / ours < 1:
+            slower.append("%s %s" % (corpus, form))
+        if form.startswith("length_") and form != "length_25-40" and st / ours < 2:
+            under2.append("%s %s (%.2fx)" % (corpus, form, st / ours))
+        if form == "all":
+            whole.append((corpus, ours / ff))
+
+    def verdict(bad):
+        return "met" if not bad else "MISSED: " + ", ".join(bad)
+
+    out.append("")
+    out.append("- no form slower than strtold: " + verdict(slower))
+    out.append("- every length form up to 24 characters at least 2x strtold: " + verdict(under2))
+    out.append("- each real file whole at most 2x fast_float: " + ", ".join("%s %.2f" % w for w in whole) + "; "
+               + verdict(["%s %.2f" % w for w in whole if w[1] > 2]))
+    return "\n".join(out)
+
+
 def main():
     folder = sys.argv[1]
     core = os.path.exists(os.path.join(folder, "parse_bench.json"))
     if core:
-        all_rows = rows(medians(folder), instructions(folder))
+        times = medians(folder)
+        all_rows = rows(times, instructions(folder))
         print(table(all_rows))
         print()
         print(targets(all_rows))
+        forms = form_table(times)
+        if forms:
+            print()
+            print(forms)
     if os.path.exists(os.path.join(folder, "startup.txt")):
         for architecture, runs in startup_runs(folder).items():
             text, ratios = startup_table(runs, architecture)

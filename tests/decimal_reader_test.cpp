@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
@@ -167,6 +168,88 @@ TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
         Extended value;
         ASSERT_EQ(0, ParseDecimalText(std::u16string(text.begin(), text.end()), value)) << text;
         EXPECT_SAME_EXTENDED(std::strtold(text.c_str(), nullptr), value) << text;
+    }
+}
+
+// Beyond the integer roundings the value is the chain of rounded factors;
+// the reader takes the unit's unchecked chain where it cannot fault, the
+// checked one near the ends of the range. Both must give the steps' bits,
+// or the same fault: short and long digits, scales over the whole range and
+// at its ends.
+std::string Outcome(std::int32_t (*read)(const char16_t*, std::size_t, Extended&), const std::u16string& text) {
+    Extended value;
+    try {
+        const std::int32_t stop = read(text.data(), text.size(), value);
+        return std::to_string(stop) + " " + DescribeBits(value);
+    } catch (const EOverflow&) {
+        return "overflow";
+    }
+}
+
+TEST(ParseDecimalText, ScalesBeyondTheIntegerRoundingsGiveTheStepsBits) {
+    std::mt19937_64 random(20261218);
+    std::vector<std::string> texts = {"1e28",
+                                      "1e-28",
+                                      "9999999999999999999e4913",
+                                      "9999999999999999999e4914",
+                                      "1e-4931",
+                                      "1e-4932",
+                                      "18446744073709551615e-4950",
+                                      "123456789012345678901234e-4970",
+                                      "1e4932",
+                                      "-1e-4951",
+                                      "5e-5119",
+                                      "5e5119"};
+    for (int n = 0; n < 20000; ++n) {
+        const int digitCount = 1 + static_cast<int>(random() % 40);
+        std::string digits = std::to_string(1 + random() % 9);
+        for (int i = 1; i < digitCount; ++i) digits += static_cast<char>('0' + random() % 10);
+        const int pointAt = static_cast<int>(random() % (digitCount + 1));
+        const int exponent =
+            n % 4 == 0 ? static_cast<int>(random() % 400) - 200 : static_cast<int>(random() % 10300) - 5150;
+        std::string text = random() % 2 ? "-" : "";
+        text.append(digits, 0, pointAt)
+            .append(".")
+            .append(digits, pointAt)
+            .append("e")
+            .append(std::to_string(exponent));
+        texts.push_back(text);
+    }
+    for (const std::string& narrow : texts) {
+        const std::u16string text(narrow.begin(), narrow.end());
+        ASSERT_EQ(Outcome(ParseDecimalTextBySteps, text), Outcome(ParseDecimalText, text)) << narrow;
+    }
+}
+
+// Twenty digits and more in a text of up to 24 units (the lanes' head and
+// tail): every split of the digits by the point, leading zeros that keep V
+// below 2^64, values past it that round in the tail, signs and exponents.
+TEST(ParseDecimalText, ManyDigitsInLanesGiveTheStepsBits) {
+    std::mt19937_64 random(20261219);
+    std::vector<std::string> texts = {
+        "18446744073709551615",      "18446744073709551616",      "99999999999999999999",   "00000000000000000001234",
+        "-0.0000000000000000000001", "12345678901234567890123e5", "+1844674407370955161.6", "9999999999999999999999.9"};
+    for (int n = 0; n < 40000; ++n) {
+        const int digitCount = 20 + static_cast<int>(random() % 5);
+        std::string digits;
+        const int zeros = n % 5 == 0 ? static_cast<int>(random() % 6) : 0;
+        for (int i = 0; i < digitCount; ++i)
+            digits += static_cast<char>(i < zeros ? '0' : i == zeros ? '1' + random() % 9 : '0' + random() % 10);
+        const int pointAt = static_cast<int>(random() % (digitCount + 2));  // one past the end: no point
+        const int sign = static_cast<int>(random() % 3);
+        std::string text = sign == 0 ? "" : sign == 1 ? "-" : "+";
+        if (pointAt > digitCount)
+            text += digits;
+        else
+            text.append(digits, 0, pointAt).append(".").append(digits, pointAt);
+        const int room = 24 - static_cast<int>(text.size());
+        if (room >= 2 && random() % 2)
+            text += "e" + std::to_string(static_cast<int>(random() % 60) - 30).substr(0, room - 1);
+        texts.push_back(text);
+    }
+    for (const std::string& narrow : texts) {
+        const std::u16string text(narrow.begin(), narrow.end());
+        ASSERT_EQ(Outcome(ParseDecimalTextBySteps, text), Outcome(ParseDecimalText, text)) << narrow;
     }
 }
 

@@ -21,6 +21,7 @@
 // nothing back in the reader: the flow is reader -> digits -> steps.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -131,6 +132,10 @@ private:
 // so an overflow is the unit's own fault, raised before any value is given.
 class IntegerDigits {
 public:
+    IntegerDigits() = default;
+    // The digits read so far, below 10^19: V exact.
+    explicit IntegerDigits(std::uint64_t exact) : small_(exact) { assert(exact < 10000000000000000000ull); }
+
     std::size_t TakeRun(const char16_t* text, std::size_t i, std::size_t length) {
         for (; state_ != State::Growing; ++i) {
             if (i >= length || !IsDigit(text[i])) return i;
@@ -180,7 +185,22 @@ public:
         if (exponent_ >= 2) StartGrowing();
     }
 
+    // One digit in any state, as TakeRun takes it.
+    void TakeDigit(unsigned digit) {
+        if (state_ != State::Growing) {
+            Add(digit);
+        } else if (unchecked_ == 0) {
+            ++pending_;
+        } else {
+            --unchecked_;
+            value_ = value_ * 10;
+        }
+    }
+
     static constexpr bool GaveUp() { return false; }
+    // V below 2^64, as an integer: Small() holds it.
+    bool Exact() const { return state_ == State::Exact; }
+    std::uint64_t Small() const { return small_; }
 
     Extended Value() const {
         if (state_ == State::Exact) return ExtendedFromUint64(small_);

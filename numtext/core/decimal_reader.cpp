@@ -103,11 +103,19 @@ template <class Digits>
     return 0;
 }
 
-// Texts of more than nineteen digits, under a word that rounds to nearest.
+// Texts of more than nineteen digits, under a word that rounds to nearest
+// with a 64-bit significand and no trap on the inexact condition: the
+// unit's unchecked chain wherever it cannot fault.
 [[gnu::noinline]] std::int32_t ParseLongText(const char16_t* text, std::size_t length, Extended& value) {
     IntegerDigits digits;
     const Reading reading = ReadText(text, length, digits);
-    return ScaleAndSign(reading, digits, value);
+    if (reading.stop != 0) return ScaleAndSign(reading, digits, value);
+    const Extended v = digits.Value();
+    const auto scale = static_cast<std::int32_t>(reading.scale);
+    if (IsZero(v) || !ScaledInUnitSafely(v, scale)) return ScaleAndSign(reading, digits, value);
+    value = ScaleInUnit(v, scale);
+    if (reading.negative) value = Negate(value);
+    return 0;
 }
 
 }  // namespace
@@ -123,7 +131,8 @@ namespace {
 
 // Digits below 2^64 scaled and signed, as the steps give them: one rounding
 // by the unit itself on exact operands (unit_scaling.h), else in integers
-// (exact_scaling.h), else the checked steps.
+// (exact_scaling.h), else the unit's unchecked chain where it cannot fault
+// (unit_scaling.h), else the checked steps.
 void RoundDigits(bool negative, std::int64_t scale, std::uint64_t digits, Extended& value) {
     const std::uint16_t sign = negative ? 0x8000 : 0;
     if (digits == 0) {
@@ -142,8 +151,28 @@ void RoundDigits(bool negative, std::int64_t scale, std::uint64_t digits, Extend
         StoreBits(value, static_cast<std::uint16_t>(sign | (ExtendedExponentBias + 63 + power)), significand);
         return;
     }
-    value = ScaleByPowerOfTen(ExtendedFromUint64(digits), static_cast<std::int32_t>(scale));
+    const Extended v = ExtendedFromUint64(digits);
+    const auto n = static_cast<std::int32_t>(scale);
+    value = ScaledInUnitSafely(v, n) ? ScaleInUnit(v, n) : ScaleByPowerOfTen(v, n);
     if (negative) value = Negate(value);
+}
+
+// V of more than nineteen digits in lanes, scaled and signed: the head's
+// sixteen digits exact, the tail's each one step of IntegerDigits; V still
+// below 2^64 (leading zeros) as any digits that fit, else the chain.
+[[gnu::noinline]] std::int32_t RoundManyDigits(const lane_reader::LaneReading& lanes, Extended& value) {
+    IntegerDigits digits(lanes.digits);
+    for (unsigned k = 0; k < lanes.tailCount; ++k)
+        digits.TakeDigit(static_cast<unsigned>(lanes.tail >> (8 * k)) & 0xFF);
+    if (digits.Exact()) {
+        RoundDigits(lanes.negative, lanes.scale, digits.Small(), value);
+        return 0;
+    }
+    const Extended v = digits.Value();
+    const auto scale = static_cast<std::int32_t>(lanes.scale);
+    value = ScaledInUnitSafely(v, scale) ? ScaleInUnit(v, scale) : ScaleByPowerOfTen(v, scale);
+    if (lanes.negative) value = Negate(value);
+    return 0;
 }
 
 }  // namespace
@@ -160,6 +189,7 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
             RoundDigits(lanes.negative, lanes.scale, lanes.digits, value);
             return 0;
         }
+        if (lanes.many) return RoundManyDigits(lanes, value);
     }
     ShortDigits digits;
     const Reading reading = ReadText(text, length, digits);

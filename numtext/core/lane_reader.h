@@ -55,6 +55,13 @@ struct LaneReading {
     bool negative;
     std::int64_t scale;
     std::uint64_t digits;
+    // Twenty digits or more (three vectors only), the text otherwise of the
+    // shape: not taken, but `digits` holds the first sixteen lanes' number
+    // (below 10^16; a sign's lane is a leading zero) and `tail` the next
+    // `tailCount` (4 to 8) digits, one a byte from the lowest.
+    bool many = false;
+    unsigned tailCount = 0;
+    std::uint64_t tail = 0;
 };
 
 // Four units as the lanes of a word (x87 machines are little-endian: lane k
@@ -131,7 +138,9 @@ LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
     const std::size_t fraction = pointAt + hasPoint;
     const std::size_t end = fraction + digitsFrom(fraction);
     const std::size_t lanes = end - hasPoint;  // the sign's lane counts as a leading zero
-    if (lanes - sign > MaxDigits) return NotTaken;
+    // More digits fit only three vectors' lanes: sixteen and a tail.
+    const bool many = lanes - sign > MaxDigits;
+    if (Vectors == 2 && many) return NotTaken;
 
     std::int64_t exponent = 0;
     if (end != length) {  // end < length
@@ -162,9 +171,19 @@ LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
         number[k] = _mm_and_si128(_mm_cmplt_epi16(index, kept), chosen);
     }
 
+    std::int64_t scale = exponent - static_cast<std::int64_t>(end - fraction);
+    scale = scale > ScaleLimit ? ScaleLimit : scale < -ScaleLimit ? -ScaleLimit : scale;
+
     // The first sixteen lanes' number, and the next eight's.
     const __m128i eights = EightsOf(FoursOf(number[0], number[1]));
     const std::uint64_t sixteen = std::uint64_t{LaneOf(eights, 0)} * 100000000 + LaneOf(eights, 1);
+    if (many) {
+        LaneReading reading{false, negative, scale, sixteen};
+        reading.many = true;
+        reading.tailCount = static_cast<unsigned>(lanes - 2 * UnitsPerVector);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&reading.tail), _mm_packus_epi16(number[Vectors - 1], none));
+        return reading;
+    }
     // All the lanes' number = digits * 10^missing: a shift by missing and the
     // inverse of 5^missing modulo 2^64 (the bits of the shifted number from
     // 2^64 on do not count).
@@ -181,9 +200,6 @@ LaneReading ReadInLanes(const char16_t* text, std::size_t length) {
         shifted = sixteen >> missing;
     }
     const std::uint64_t whole = shifted * exact_scaling::FivePowers.entry[missing].inverse;
-
-    std::int64_t scale = exponent - static_cast<std::int64_t>(end - fraction);
-    scale = scale > ScaleLimit ? ScaleLimit : scale < -ScaleLimit ? -ScaleLimit : scale;
     return {true, negative, scale, whole};
 }
 
