@@ -10,18 +10,20 @@
 #
 #   kit_test.sh --build DIR --exe ACCURACY_EXE   make the kit from the build
 #   kit_test.sh --zip ZIP                        run a kit already made
+#   kit_test.sh --build DIR --exe EXE --make-only  only make it, twice
 #
 # Needs DISPLAY (an X server; scripts/windows-tests.sh has one) or starts
 # one. KIT_TEST_KEEP=DIR copies the unpacked kit, after its run, to DIR.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="" exe="" zip=""
+build="" exe="" zip="" make_only=false
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$2; shift 2 ;;
     --exe) exe=$2; shift 2 ;;
     --zip) zip=$2; shift 2 ;;
+    --make-only) make_only=true; shift ;;
     *) echo "kit_test.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -58,6 +60,7 @@ if [ -z "$zip" ]; then
   fi
   echo "== the kit made again from copies is the same bytes"
 fi
+if $make_only; then exit 0; fi
 
 # A fresh throw-away prefix, on the caller's display if it has one.
 wine_session_start
