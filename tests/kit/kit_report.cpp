@@ -5,16 +5,14 @@
 //       build (and Wine's version under Wine), processor, each monitor with
 //       its density, the colour scheme (high contrast, theme, a few system
 //       colours) and the user's decimal separator. Only reads.
-//   kit_report primary-dpi
-//       The density of the primary monitor, a bare number (96 when the
-//       system cannot say per monitor).
 //   kit_report run FOLDER MINUTES NAME [ARGUMENT...]
 //       Runs NAME.exe of the current folder with the arguments, its output
 //       into FOLDER\NAME.log and its exit code into FOLDER\NAME.exit
 //       ("missing" when there is no such program, "timeout" when it ran
 //       longer than MINUTES and was ended). The system's error boxes are off
 //       for it, so a program that cannot start on this Windows ends with a
-//       code instead of waiting for a click.
+//       code instead of waiting for a click. E2E_EXPECT_DPI, the density
+//       the layout tests expect, is the primary monitor's unless set.
 //   kit_report summary FOLDER NAME...
 //       For each test program NAME, reads FOLDER\NAME.log (its GoogleTest
 //       output) and FOLDER\NAME.exit (its exit code, or "missing") and
@@ -236,12 +234,6 @@ int Facts() {
     return 0;
 }
 
-int PrimaryDpi() {
-    const char* how = "";
-    std::printf("%d\n", MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), how));
-    return 0;
-}
-
 // --- run -------------------------------------------------------------------
 
 void WriteText(const std::wstring& path, const std::string& text) {
@@ -296,6 +288,11 @@ int Run(const std::wstring& folder, const std::wstring& minutes, const std::wstr
     startup.hStdOutput = out;
     startup.hStdError = out;
     PROCESS_INFORMATION process{};
+    if (GetEnvironmentVariableW(L"E2E_EXPECT_DPI", nullptr, 0) == 0) {
+        const char* how = "";
+        const int dpi = MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), how);
+        SetEnvironmentVariableW(L"E2E_EXPECT_DPI", std::to_wstring(dpi).c_str());
+    }
     // Inherited by the program: a missing function or DLL ends it with a
     // code instead of a box that waits for the user.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
@@ -475,11 +472,8 @@ int wmain(int argc, wchar_t** argv) {
         BecomeDpiAware();
         return Facts();
     }
-    if (command == L"primary-dpi") {
-        BecomeDpiAware();
-        return PrimaryDpi();
-    }
     if (command == L"run" && argc > 4) {
+        BecomeDpiAware();
         std::vector<std::wstring> arguments(argv + 5, argv + argc);
         return Run(argv[2], argv[3], argv[4], arguments);
     }
@@ -488,8 +482,6 @@ int wmain(int argc, wchar_t** argv) {
         for (int i = 3; i < argc; ++i) names.push_back(Utf8(argv[i]));
         return Summary(Utf8(argv[2]), names);
     }
-    std::fprintf(
-        stderr,
-        "usage: kit_report facts | primary-dpi | run FOLDER MINUTES NAME [ARGUMENT...] | summary FOLDER NAME...\n");
+    std::fprintf(stderr, "usage: kit_report facts | run FOLDER MINUTES NAME [ARGUMENT...] | summary FOLDER NAME...\n");
     return 2;
 }

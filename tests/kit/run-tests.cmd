@@ -1,6 +1,7 @@
 @echo off
 rem Runs the test programs of this folder against the Accuracy.exe beside
-rem them and writes report.txt here. Needs no administrator rights, changes
+rem them and writes report.txt here; "run-tests.cmd /nopause" ends without
+rem waiting for a key. Needs no administrator rights, changes
 rem no setting and writes only into this folder: report.txt and work\ (each
 rem program's output, its exit code and the tests' temporary files).
 setlocal EnableExtensions
@@ -17,8 +18,6 @@ if not exist kit_report.exe (
   goto end
 )
 kit_report.exe facts > report.txt
-rem The window's layout is checked at the density of the primary monitor.
-for /f %%d in ('kit_report.exe primary-dpi') do set "E2E_EXPECT_DPI=%%d"
 set "PROGRAMS="
 call :run core_tests
 call :run accuracy_e2e --accuracy-exe=Accuracy.exe --broken-exe=AccuracyBrokenForm.exe --work-dir=work
@@ -29,17 +28,19 @@ call :run handle_balance_e2e
 call :run form_dpi_e2e
 kit_report.exe summary work %PROGRAMS% >> report.txt
 echo.
-echo The report is %CD%\report.txt; its last line:
-for /f "usebackq delims=" %%l in ("report.txt") do set "LAST=%%l"
-echo %LAST%
+echo The report is %CD%\report.txt.
 :end
-rem Started by a double-click, the window stays open until a key is pressed.
-echo %CMDCMDLINE% | find /i "%~f0" >nul && pause
+rem The window stays open until a key is pressed, unless told otherwise.
+rem (No pipe and no "for /f" on a command here: Wine's cmd gives their
+rem temporary file's path to the shell unquoted, which breaks in a folder
+rem whose path has a space.)
+if /i not "%~1"=="/nopause" pause
 endlocal
 exit /b 0
 
 rem :run NAME [ARGUMENTS]: runs NAME.exe, at most 20 minutes, its output
-rem into work\NAME.log and its exit code into work\NAME.exit.
+rem into work\NAME.log and its exit code into work\NAME.exit; the window's
+rem layout is checked at the primary monitor's density (E2E_EXPECT_DPI).
 :run
 set "PROGRAMS=%PROGRAMS% %1"
 echo Running %1 ...
