@@ -36,9 +36,15 @@ def files(prefix, kit):
             print(f"{path.relative_to(drive)}\t{st.st_size}\t{int(st.st_mtime)}")
 
 
+def lines_of(path):
+    """A text's lines; reg export writes UTF-16 with its mark."""
+    raw = Path(path).read_bytes()
+    text = raw.decode("utf-16") if raw.startswith(b"\xff\xfe") else raw.decode("utf-8", errors="replace")
+    return text.splitlines()
+
+
 def same(before, after, what):
-    old = Path(before).read_text(encoding="utf-8", errors="replace").splitlines()
-    new = Path(after).read_text(encoding="utf-8", errors="replace").splitlines()
+    old, new = lines_of(before), lines_of(after)
     if old == new:
         print(f"{what}: as before ({len(old)} lines)")
         return 0

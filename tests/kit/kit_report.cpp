@@ -446,7 +446,9 @@ int Summary(const std::string& folder, const std::vector<std::string>& names) {
         Line(name + ": " + (r.summary.empty() ? std::string("-") : r.summary) + " " + std::to_string(r.passed) +
              " passed, " + std::to_string(program_failed) + " failed, " + std::to_string(r.skipped.size()) +
              " skipped");
-        if (!r.trouble.empty()) Line("  FAILED: " + name + " " + r.trouble + " (see work\\" + name + ".log)");
+        if (!r.trouble.empty())
+            Line("  FAILED: " + name + " " + r.trouble +
+                 (exit_code == "missing" ? "" : " (see work\\" + name + ".log)"));
         for (const std::string& f : r.failures) Line("  FAILED: " + f);
         for (const std::string& s : r.skipped) skipped_lines.push_back(name + ": " + s);
         passed += r.passed;
