@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Makes the program people download: dist/Accuracy.exe (the windows-release
 # preset: optimised, stripped, static, only system DLLs) and
-# dist/Accuracy.exe.sha256.
+# dist/Accuracy.exe.sha256; and beside it the test kit that anyone with a
+# Windows can run, dist/Accuracy-tests.zip and its .sha256
+# (tools/make_test_kit.py): that program and the tested build's test
+# programs, entries dated SOURCE_DATE_EPOCH.
 #
 # It builds the commit HEAD, not uncommitted edits, twice: each time from its
 # own copy of the commit in its own temporary folder. The two files must be
@@ -102,3 +105,14 @@ cp "$first" "$dist/Accuracy.exe"
 (cd "$dist" && sha256sum Accuracy.exe >Accuracy.exe.sha256)
 echo "dist/Accuracy.exe: $(stat -c %s "$dist/Accuracy.exe") bytes, version $(version_of "$(dirname "$first")")"
 cat "$dist/Accuracy.exe.sha256"
+
+# The test kit: the test programs come from the tested build (the CTest test
+# test_kit ran a kit made the same way from it), the program is the release.
+rm -f "$dist/Accuracy-tests.zip" "$dist/Accuracy-tests.zip.sha256"
+if [ ! -f "$tested/Accuracy.exe" ]; then
+  echo "note: no tested build, so no test kit" >&2
+else
+  python3 "$root/tools/make_test_kit.py" --build "$tested" --exe "$dist/Accuracy.exe" \
+    --output "$dist/Accuracy-tests.zip" --epoch "$SOURCE_DATE_EPOCH"
+  cat "$dist/Accuracy-tests.zip.sha256"
+fi

@@ -205,3 +205,33 @@ foreach(case "planted_import_probe;is not a KnownDLL;import"
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_release_exe.py $<TARGET_FILE:${target}>)
   set_tests_properties(release_exe_refuses_${target}_${what} PROPERTIES PASS_REGULAR_EXPRESSION "${finding}")
 endforeach()
+
+# The test kit beside the release (tools/make_test_kit.py makes
+# Accuracy-tests.zip): the programs above that run on a real Windows as they
+# are, its run-tests.cmd, and kit_report.exe, which reads the system facts
+# a .cmd cannot (each monitor's density, high contrast), runs each program
+# and sums up report.txt. Vista's API only, the rest looked up at run time.
+add_executable(kit_report kit/kit_report.cpp)
+target_compile_definitions(kit_report PRIVATE UNICODE _UNICODE _WIN32_WINNT=0x0600 WINVER=0x0600 NOMINMAX
+  WIN32_LEAN_AND_MEAN)
+target_link_options(kit_report PRIVATE -municode)
+target_link_libraries(kit_report PRIVATE user32 gdi32 advapi32 strict_warnings no_build_paths)
+set(KIT_PROGRAMS Accuracy AccuracyBrokenForm AccuracyFaults kit_report core_tests accuracy_e2e accuracy_monkey
+  fault_injection_e2e fault_injection_in_process_e2e handle_balance_e2e form_dpi_e2e)
+add_custom_target(test_kit_programs DEPENDS ${KIT_PROGRAMS})
+# What tools/make_test_kit.py reads: each program's file, the vectors that
+# core_tests reads and the maker's address that README.txt names.
+set(kit_manifest "address ${ACCURACY_MAKER_ADDRESS}\nvectors ${vectors_folder}\n")
+foreach(program IN LISTS KIT_PROGRAMS)
+  string(APPEND kit_manifest "program $<TARGET_FILE:${program}>\n")
+endforeach()
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/test-kit-files.txt CONTENT "${kit_manifest}")
+
+# The kit as a user meets it: made from this build, unpacked into a folder of
+# a fresh prefix, run by Wine's cmd; its report must close with "N passed, 0
+# failed", name every skipped test's reason, and leave the prefix's settings
+# and everything outside the kit's folder as they were.
+add_test(NAME test_kit
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/kit/kit_test.sh --build ${PROJECT_BINARY_DIR}
+    --exe $<TARGET_FILE:Accuracy>)
+set_tests_properties(test_kit PROPERTIES TIMEOUT 2400 LABELS e2e RESOURCE_LOCK wine_desktop)

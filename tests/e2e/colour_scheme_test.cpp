@@ -133,6 +133,11 @@ void SaveIfAsked(HWND window, const char* name) {
 // caption and the link take the scheme's colours and give them back, each
 // time on the announcement alone; the other colours follow the scheme.
 TEST(ColourSchemeTest, HighContrastTakesTheSchemesColoursAndGivesThemBackWhileTheWindowRuns) {
+    // SetSysColors repaints every window of the session; on a real Windows
+    // (the test kit) the user's colours are left alone.
+    if (!e2e::RunsOnWine())
+        GTEST_SKIP() << "it sets the session's system colours for a moment, which the test kit does not do on a "
+                        "real Windows; high contrast is read and reported instead";
     SchemeAnswer answer;
     ASSERT_TRUE(answer.Set()) << "SystemParametersInfoW is not imported by name";
     auto form = std::make_unique<TForm1>();

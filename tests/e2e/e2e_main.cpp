@@ -32,7 +32,8 @@ std::string Option(const char* name) {
 
 std::wstring UnixPathOnZ(const std::string& unix_path) {
     if (unix_path.empty()) return {};
-    std::wstring path = L"Z:" + Wide(unix_path);
+    // The test kit on Windows gives Windows paths, relative to its folder.
+    std::wstring path = unix_path.front() == '/' ? L"Z:" + Wide(unix_path) : Wide(unix_path);
     std::replace(path.begin(), path.end(), L'/', L'\\');
     return path;
 }
@@ -97,7 +98,24 @@ std::unique_ptr<App>& CalculatorTest::Shared() {
 
 void CalculatorTest::CloseShared() { CloseWithCodeZero(Shared()); }
 
+namespace {
+
+// The expected results are written with a decimal point; under a user
+// locale with another separator (a Windows set to Russian, say) the
+// program rightly shows that one. CTest runs these under LC_ALL=C.UTF-8 and
+// tests/e2e/real_keys.sh the decimal comma.
+// Why a test must skip here, or "".
+std::string NoDecimalPoint() {
+    const wchar_t separator = UserDecimalSeparator();
+    if (separator == L'.') return {};
+    return "this user's decimal separator is \"" + Utf8(std::wstring(1, separator)) +
+           "\"; the expected results are written with a point";
+}
+
+}  // namespace
+
 void CalculatorTest::SetUp() {
+    if (const std::string reason = NoDecimalPoint(); !reason.empty()) GTEST_SKIP() << reason;
     auto& shared = Shared();
     if (!shared || !shared->Running()) shared = StartCalculator();
     ASSERT_TRUE(shared);
@@ -115,6 +133,7 @@ void CalculatorTest::SetUp() {
 }
 
 void FreshCalculatorTest::SetUp() {
+    if (const std::string reason = NoDecimalPoint(); !reason.empty()) GTEST_SKIP() << reason;
     own_ = StartCalculator();
     ASSERT_TRUE(own_);
     app_ = own_.get();

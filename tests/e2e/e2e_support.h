@@ -17,7 +17,8 @@ namespace e2e {
 std::string Option(const char* name);
 std::wstring AccuracyExe();
 std::wstring BrokenFormExe();
-// A Unix path as a Windows path on Wine's drive Z:.
+// A Unix path as a Windows path on Wine's drive Z:; a path that does not
+// start with '/' (the test kit's, on Windows) is taken as it is.
 std::wstring UnixPathOnZ(const std::string& unix_path);
 
 // The browser that the link's address reaches under Wine: ShellExecuteW

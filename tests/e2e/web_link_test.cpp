@@ -35,6 +35,11 @@ int CountProcesses(const wchar_t* exe_name) {
 class WebLinkTest : public CalculatorTest {
 protected:
     void SetUp() override {
+        // The test kit on Windows has no recorder: a click would open the
+        // user's own browser.
+        if (Option("record-browser").empty())
+            GTEST_SKIP() << "no recording browser (--record-browser=): a click would open this user's browser; "
+                            "the run under Wine records the address";
         const std::string work = Option("work-dir");
         ASSERT_FALSE(work.empty()) << "--work-dir= needed";
         browser_.emplace(work + "/browser-" + std::to_string(GetCurrentProcessId()) + ".txt");

@@ -433,6 +433,16 @@ bool MakeForeground(HWND hwnd) {
     return WaitFor([&] { return GetForegroundWindow() == hwnd; });
 }
 
+bool RunsOnWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+wchar_t UserDecimalSeparator() {
+    wchar_t separator[8] = {};
+    return GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 ? separator[0] : L'.';
+}
+
 void BecomeDpiAware() {
     if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) SetProcessDPIAware();
 }

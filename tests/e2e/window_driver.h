@@ -65,6 +65,12 @@ RECT WorkAreaOf(HWND hwnd);
 // The primary screen as a whole: 0, 0 to its width and height.
 RECT WholeScreen();
 
+// Whether this runs under Wine (its ntdll has wine_get_version), not on a
+// real Windows, where the test kit runs the same programs.
+bool RunsOnWine();
+// The user's decimal separator, as the program reads it at start-up.
+wchar_t UserDecimalSeparator();
+
 // A message sent without waiting; Done() tells whether the handling has
 // returned. Messages without a pointer go by SendMessageCallbackW, whose
 // answer this thread takes up while it polls Done(); WM_SETTEXT, which

@@ -9,7 +9,17 @@ namespace {
 
 using WindowTest = CalculatorTest;
 
+// The sizes below are those at 96 dpi. On a monitor at another density (the
+// test kit on Windows) form_dpi_e2e checks the layout instead.
+std::string NotAt96(HWND form) {
+    const UINT dpi = GetDpiForWindow(form);
+    if (dpi == 96) return {};
+    return "the window is at " + std::to_string(dpi) +
+           " dpi; this test checks the layout at 96 (form_dpi_e2e checks it at this density)";
+}
+
 TEST_F(WindowTest, IsATopLevelTForm1TitledRelativeErrorWithA220By365ClientArea) {
+    if (const std::string reason = NotAt96(app_->form()); !reason.empty()) GTEST_SKIP() << reason;
     HWND form = app_->form();
     wchar_t cls[64] = {};
     GetClassNameW(form, cls, 64);
@@ -30,6 +40,7 @@ TEST_F(WindowTest, IsATopLevelTForm1TitledRelativeErrorWithA220By365ClientArea) 
 }
 
 TEST_F(WindowTest, ControlsStandWhereTheWindowDescriptionPutsThem) {
+    if (const std::string reason = NotAt96(app_->form()); !reason.empty()) GTEST_SKIP() << reason;
     for (const Placement& p : Placements96) {
         SCOPED_TRACE(ControlName(p.id));
         HWND c = app_->Control(p.id);
@@ -60,6 +71,7 @@ TEST_F(WindowTest, ControlsStandWhereTheWindowDescriptionPutsThem) {
 // measured here in the label's font. The sizes of the description were
 // measured with Windows' Tahoma; Wine's differs by a few pixels.
 TEST_F(WindowTest, LabelsSizeThemselvesToTheirCaption) {
+    if (const std::string reason = NotAt96(app_->form()); !reason.empty()) GTEST_SKIP() << reason;
     for (const Placement& p : Placements96) {
         if (p.kind != Placement::Label) continue;
         SCOPED_TRACE(ControlName(p.id));
@@ -243,10 +255,12 @@ TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
         })) << "zoomed "
             << IsZoomed(form) << ", iconic " << IsIconic(form);
         if (c.state != ShowCase::Minimised) {
+            const int dpi = static_cast<int>(GetDpiForWindow(form));
             for (const Placement& p : Placements96) {
                 const Box got = ChildBox(form, app->Control(p.id));
-                EXPECT_EQ(got.left, p.box.left) << ControlName(p.id);
-                EXPECT_EQ(got.top, p.box.top) << ControlName(p.id);
+                const Box want = ScaleBox(p.box, dpi);
+                EXPECT_EQ(got.left, want.left) << ControlName(p.id);
+                EXPECT_EQ(got.top, want.top) << ControlName(p.id);
             }
         }
         app->PostToForm(WM_CLOSE);
