@@ -377,19 +377,34 @@ void Press(const PressCase& press, PressTexts& fields) {
     if (auto text = TextForNewValue(fields.absolute, u'.', result.errors.absolute, u'.')) fields.absolute = *text;
 }
 
+// One text read by each reader, and whether each took all of it.
+struct Readings {
+    Extended ours = 0;
+    bool oursWhole = false;
+    Extended theirs = 0;
+    bool theirsWhole = false;
+    double fast = 0;
+    bool fastWhole = false;
+};
+
+Readings ReadByEach(const std::u16string& wide, const std::string& text) {
+    Readings r;
+    char* end = nullptr;
+    r.theirs = std::strtold(text.c_str(), &end);
+    r.theirsWhole = *end == 0;
+    r.fastWhole =
+        fast_float::from_chars(text.data(), text.data() + text.size(), r.fast).ptr == text.data() + text.size();
+    r.oursWhole = ParseDecimalText(wide, r.ours) == 0;
+    return r;
+}
+
 std::string CheckTexts(const TextCorpus& corpus, long double tolerance) {
     for (std::size_t i = 0; i < corpus.wide.size(); ++i) {
         const std::string& text = corpus.narrow[i];
-        Extended ours = 0;
-        char* end = nullptr;
-        const Extended theirs = std::strtold(text.c_str(), &end);
-        double fast = 0;
-        const fast_float::from_chars_result fastEnd =
-            fast_float::from_chars(text.data(), text.data() + text.size(), fast);
-        if (ParseDecimalText(corpus.wide[i], ours) != 0 || *end != 0 ||
-            std::fabs(ours - theirs) > tolerance * std::fabs(theirs))
+        const Readings r = ReadByEach(corpus.wide[i], text);
+        if (!r.oursWhole || !r.theirsWhole || std::fabs(r.ours - r.theirs) > tolerance * std::fabs(r.theirs))
             return "text \"" + text + "\" reads differently from strtold";
-        if (fastEnd.ptr != text.data() + text.size() || std::fabs(fast - theirs) > 0x1p-52L * std::fabs(theirs))
+        if (!r.fastWhole || std::fabs(r.fast - r.theirs) > 0x1p-52L * std::fabs(r.theirs))
             return "fast_float reads \"" + text + "\" differently";
     }
     return {};
@@ -404,15 +419,10 @@ std::string CheckVariedTexts() { return CheckTexts(VariedTexts(), 1e-17L); }
 std::string CheckFormTexts(const TextCorpus& corpus) {
     for (std::size_t i = 0; i < corpus.wide.size(); ++i) {
         const std::string& text = corpus.narrow[i];
-        Extended ours = 0;
-        char* end = nullptr;
-        const Extended theirs = std::strtold(text.c_str(), &end);
-        double fast = 0;
-        const fast_float::from_chars_result fastEnd =
-            fast_float::from_chars(text.data(), text.data() + text.size(), fast);
-        if (ParseDecimalText(corpus.wide[i], ours) != 0) return "ours stops early in \"" + text + "\"";
-        if (*end != 0) return "strtold stops early in \"" + text + "\"";
-        if (fastEnd.ptr != text.data() + text.size()) return "fast_float stops early in \"" + text + "\"";
+        const auto [ours, oursWhole, theirs, theirsWhole, fast, fastWhole] = ReadByEach(corpus.wide[i], text);
+        if (!oursWhole) return "ours stops early in \"" + text + "\"";
+        if (!theirsWhole) return "strtold stops early in \"" + text + "\"";
+        if (!fastWhole) return "fast_float stops early in \"" + text + "\"";
 
         // The scale: the exponent less the fraction's digits.
         const std::size_t e = text.find_first_of("eE");

@@ -119,15 +119,16 @@ def table(all_rows):
     return "\n".join(lines)
 
 
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
 def targets(all_rows):
     by = {r.what: r for r in all_rows}
 
     def ratio(what, peer):
         r = by[what]
         return r.ours / dict((name, ns) for name, ns, _ in r.peers)[peer]
-
-    def verdict(ok):
-        return "met" if ok else "MISSED"
 
     out = []
     for what in ("parse, field texts", "parse, varied numeric strings"):
@@ -214,10 +215,6 @@ def size_figures(folder):
 # figure, its limit as a ratio to the floor, what it is
 STARTUP_TARGETS = [("startup_ms", 1.10, "start-up"), ("peak_working_set_kib", 1.10, "peak working set"),
                    ("peak_pagefile_kib", 1.10, "peak pagefile usage"), ("close_ms", 1.5, "WM_CLOSE to exit")]
-
-
-def verdict(ok):
-    return "met" if ok else "MISSED"
 
 
 def startup_targets(ratios, architecture):

@@ -122,20 +122,22 @@ echo "== start-up, peak memory and close under Wine, $startup_runs runs of each,
 trap wine_session_end EXIT
 WINE_PREFIX_ARCH=win64 wine_session_start --private-display
 
+# build_of ARCHITECTURE: the build folder of that architecture.
+build_of() { if [ "$1" = x86_64 ]; then echo "${windows_build}64"; else echo "$windows_build"; fi; }
 # probe_run ARCHITECTURE NAME EXE: one line, the probe's figures, then the
 # wall time of the whole `wine startup_probe.exe PROGRAM` as Linux sees it.
 # The 64-bit probe starts with Wine's 64-bit loader, never through qemu.
 probe_run() {
-  local architecture=$1 name=$2 exe=$3 build=$windows_build loader=wine figures
-  if [ "$architecture" = x86_64 ]; then build=${windows_build}64 loader=/usr/lib/wine/wine64; fi
+  local architecture=$1 name=$2 exe=$3 build loader=wine figures
+  build=$(build_of "$architecture")
+  [ "$architecture" = x86_64 ] && loader=/usr/lib/wine/wine64
   figures=$(/usr/bin/time -f 'wall_s=%e' -o "$results/time.txt" \
     "$loader" "$build/bench/startup_probe.exe" "Z:${exe//\//\\}" | tr -d '\r')
   echo "$name $figures $(cat "$results/time.txt")"
 }
 : >"$results/startup.txt"
 for architecture in $architectures; do
-  build=$windows_build
-  [ "$architecture" = x86_64 ] && build=${windows_build}64
+  build=$(build_of "$architecture")
   # The first start after the prefix's creation reads everything from disk:
   # one unrecorded run of each.
   probe_run "$architecture" floor "$build/floor/floor_controls.exe" >/dev/null

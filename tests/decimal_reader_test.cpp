@@ -146,6 +146,22 @@ TEST(ParseDecimalText, UnmaskedInexactConditionTakesTheSteps) {
     EXPECT_FAULT(ParseDecimalText(u"0.1", value), EInvalidOp, "Invalid floating point operation");
 }
 
+namespace {
+
+// "-12.34e5" from its parts: the sign, the digits, the point after pointAt
+// of them (a text may start or end with the point) and the exponent.
+std::string ExponentText(bool negative, const std::string& digits, int pointAt, int exponent) {
+    std::string text = negative ? "-" : "";
+    text.append(digits, 0, static_cast<std::size_t>(pointAt))
+        .append(".")
+        .append(digits, static_cast<std::size_t>(pointAt))
+        .append("e")
+        .append(std::to_string(exponent));
+    return text;
+}
+
+}  // namespace
+
 // Where V stays exact and the scale is at most 27, the value is rounded once
 // and must be the nearest Extended, which strtold gives.
 TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
@@ -156,12 +172,7 @@ TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
         for (int i = 0; i < digitCount; ++i) digits += static_cast<char>('0' + random() % 10);
         const int pointAt = static_cast<int>(random() % (digitCount + 1));
         const int exponent = static_cast<int>(random() % 41) - 20;
-        std::string text = random() % 2 ? "-" : "";
-        text.append(digits, 0, pointAt)
-            .append(".")
-            .append(digits, pointAt)
-            .append("e")
-            .append(std::to_string(exponent));
+        const std::string text = ExponentText(random() % 2 != 0, digits, pointAt, exponent);
         const int scale = exponent - (digitCount - pointAt);
         if (scale < -27 || scale > 27) continue;
 
@@ -207,13 +218,7 @@ TEST(ParseDecimalText, ScalesBeyondTheIntegerRoundingsGiveTheStepsBits) {
         const int pointAt = static_cast<int>(random() % (digitCount + 1));
         const int exponent =
             n % 4 == 0 ? static_cast<int>(random() % 400) - 200 : static_cast<int>(random() % 10300) - 5150;
-        std::string text = random() % 2 ? "-" : "";
-        text.append(digits, 0, pointAt)
-            .append(".")
-            .append(digits, pointAt)
-            .append("e")
-            .append(std::to_string(exponent));
-        texts.push_back(text);
+        texts.push_back(ExponentText(random() % 2 != 0, digits, pointAt, exponent));
     }
     for (const std::string& narrow : texts) {
         const std::u16string text(narrow.begin(), narrow.end());
