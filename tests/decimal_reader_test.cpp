@@ -10,6 +10,7 @@
 
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
+#include "tests/reference/reference.h"
 
 namespace {
 
@@ -134,10 +135,9 @@ TEST(ParseDecimalText, AccumulationOverflowsExactlyWhenTheDigitsPassTheLargestEx
     EXPECT_FAULT(ParseDecimalText(beyond, value), EOverflow, "Floating point overflow");
 }
 
-// The integer fast path stands in for the steps only where the word rounds
-// to nearest without traps; with the inexact condition unmasked the steps
-// run and an inexact one raises its fault, while an exact one does not.
-TEST(ParseDecimalText, UnmaskedInexactConditionTakesTheSteps) {
+// With the inexact condition unmasked an inexact step raises its fault,
+// while an exact one does not.
+TEST(ParseDecimalText, UnmaskedInexactConditionFaultsOnlyWhereAStepRounds) {
     TemporaryControlWord inexactUnmasked(CalculatorControlWord & ~X87Inexact);
     Extended value;
     EXPECT_EQ(0, ParseDecimalText(u"12.5", value));
@@ -182,22 +182,34 @@ TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
     }
 }
 
-// Beyond the integer roundings the value is the chain of rounded factors;
-// the reader takes the unit's unchecked chain where it cannot fault, the
-// checked one near the ends of the range. Both must give the steps' bits,
-// or the same fault: short and long digits, scales over the whole range and
-// at its ends.
-std::string Outcome(std::int32_t (*read)(const char16_t*, std::size_t, Extended&), const std::u16string& text) {
+// The reader against its definition done step by step on the unit
+// (tests/reference/reference.h): the same position and bits, or the same
+// fault.
+std::string Outcome(std::int32_t (*read)(const char16_t*, std::size_t, Extended&), const std::string& narrow) {
+    const std::u16string text(narrow.begin(), narrow.end());
     Extended value;
     try {
         const std::int32_t stop = read(text.data(), text.size(), value);
         return std::to_string(stop) + " " + DescribeBits(value);
     } catch (const EOverflow&) {
         return "overflow";
+    } catch (const EInvalidOp&) {
+        return "invalid";
     }
 }
 
-TEST(ParseDecimalText, ScalesBeyondTheIntegerRoundingsGiveTheStepsBits) {
+using Reader = std::int32_t (*)(const char16_t*, std::size_t, Extended&);
+const Reader Ours = static_cast<Reader>(ParseDecimalText);
+
+// A digit string of `count` digits, the first not zero.
+std::string RandomDigits(std::mt19937_64& random, int count) {
+    std::string digits = std::to_string(1 + random() % 9);
+    for (int i = 1; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+    return digits;
+}
+
+// Short and long digits, scales over the whole range and at its ends.
+TEST(ParseDecimalText, ScalesOverTheWholeRangeGiveTheStepsBits) {
     std::mt19937_64 random(20261218);
     std::vector<std::string> texts = {"1e28",
                                       "1e-28",
@@ -212,30 +224,81 @@ TEST(ParseDecimalText, ScalesBeyondTheIntegerRoundingsGiveTheStepsBits) {
                                       "5e-5119",
                                       "5e5119"};
     for (int n = 0; n < 20000; ++n) {
-        const int digitCount = 1 + static_cast<int>(random() % 40);
-        std::string digits = std::to_string(1 + random() % 9);
-        for (int i = 1; i < digitCount; ++i) digits += static_cast<char>('0' + random() % 10);
-        const int pointAt = static_cast<int>(random() % (digitCount + 1));
+        const std::string digits = RandomDigits(random, 1 + static_cast<int>(random() % 40));
+        const int pointAt = static_cast<int>(random() % (digits.size() + 1));
         const int exponent =
             n % 4 == 0 ? static_cast<int>(random() % 400) - 200 : static_cast<int>(random() % 10300) - 5150;
         texts.push_back(ExponentText(random() % 2 != 0, digits, pointAt, exponent));
     }
-    for (const std::string& narrow : texts) {
-        const std::u16string text(narrow.begin(), narrow.end());
-        ASSERT_EQ(Outcome(ParseDecimalTextBySteps, text), Outcome(ParseDecimalText, text)) << narrow;
+    for (const std::string& text : texts) ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
+}
+
+// Every rounding mode at each of the three precisions, with the
+// calculator's traps. Under each word the reader must round as the unit
+// does: V leaves the integers at 2^64, 2^53 or 2^24, so the digits around
+// each edge are read, and random texts with scales within +-40.
+constexpr std::uint16_t Precisions[] = {X87Precision64, X87Precision53, 0x0000};
+constexpr std::uint16_t Roundings[] = {0x0000, 0x0400, 0x0800, 0x0C00};  // nearest, down, up, toward zero
+
+std::vector<std::string> EdgeAndRandomTexts() {
+    std::vector<std::string> texts;
+    for (const char* edge : {"16777215", "16777216", "16777217", "167772151", "167772159", "9007199254740991",
+                             "9007199254740992", "9007199254740993", "90071992547409919", "18446744073709551615",
+                             "18446744073709551616", "184467440737095516155", "184467440737095516159"}) {
+        for (const char* around : {"", ".5", "e-3", "1", "9e1"}) texts.push_back(std::string(edge) + around);
+        texts.push_back(std::string("-0.") + edge);
+    }
+    std::mt19937_64 random(20261220);
+    for (int n = 0; n < 4000; ++n) {
+        const std::string digits = RandomDigits(random, 1 + static_cast<int>(random() % 30));
+        const int pointAt = static_cast<int>(random() % (digits.size() + 1));
+        texts.push_back(ExponentText(random() % 2 != 0, digits, pointAt, static_cast<int>(random() % 81) - 40));
+    }
+    return texts;
+}
+
+TEST(ParseDecimalText, UnderEveryRoundingAndPrecisionGivesTheUnitsSteps) {
+    const std::vector<std::string> texts = EdgeAndRandomTexts();
+    for (const std::uint16_t precision : Precisions) {
+        for (const std::uint16_t rounding : Roundings) {
+            const auto word = static_cast<std::uint16_t>((CalculatorControlWord & ~(X87PrecisionField | X87RoundingField)) |
+                                                         precision | rounding);
+            TemporaryControlWord other(word);
+            for (const std::string& text : texts)
+                ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text))
+                    << text << " under the word " << std::hex << word;
+        }
     }
 }
 
-// Twenty digits and more in a text of up to 24 units (the lanes' head and
-// tail): every split of the digits by the point, leading zeros that keep V
-// below 2^64, values past it that round in the tail, signs and exponents.
-TEST(ParseDecimalText, ManyDigitsInLanesGiveTheStepsBits) {
+// The reader keeps V in an integer only while the word's significand holds
+// it: under 53 bits 9007199254740993 (2^53 + 1) rounds to even, down; under
+// 24 bits 16777217 (2^24 + 1) does.
+TEST(ParseDecimalText, NarrowerPrecisionsRoundTheDigitsPastTheirEdge) {
+    Extended value;
+    {
+        TemporaryControlWord double53(static_cast<std::uint16_t>((CalculatorControlWord & ~X87PrecisionField) | X87Precision53));
+        ASSERT_EQ(0, ParseDecimalText(u"9007199254740993", value));
+        EXPECT_SAME_EXTENDED(0x1p53L, value);
+    }
+    {
+        TemporaryControlWord single24(static_cast<std::uint16_t>(CalculatorControlWord & ~X87PrecisionField));
+        ASSERT_EQ(0, ParseDecimalText(u"16777217", value));
+        EXPECT_SAME_EXTENDED(0x1p24L, value);
+    }
+    ASSERT_EQ(0, ParseDecimalText(u"9007199254740993", value));
+    EXPECT_SAME_EXTENDED(9007199254740993.0L, value);
+}
+
+// Twenty digits and more: every split of the digits by the point, leading
+// zeros that keep V below 2^64, values past it, signs and exponents.
+TEST(ParseDecimalText, ManyDigitsGiveTheStepsBits) {
     std::mt19937_64 random(20261219);
     std::vector<std::string> texts = {
         "18446744073709551615",      "18446744073709551616",      "99999999999999999999",   "00000000000000000001234",
         "-0.0000000000000000000001", "12345678901234567890123e5", "+1844674407370955161.6", "9999999999999999999999.9"};
     for (int n = 0; n < 40000; ++n) {
-        const int digitCount = 20 + static_cast<int>(random() % 5);
+        const int digitCount = 20 + static_cast<int>(random() % 20);
         std::string digits;
         const int zeros = n % 5 == 0 ? static_cast<int>(random() % 6) : 0;
         for (int i = 0; i < digitCount; ++i)
@@ -247,15 +310,10 @@ TEST(ParseDecimalText, ManyDigitsInLanesGiveTheStepsBits) {
             text += digits;
         else
             text.append(digits, 0, pointAt).append(".").append(digits, pointAt);
-        const int room = 24 - static_cast<int>(text.size());
-        if (room >= 2 && random() % 2)
-            text += "e" + std::to_string(static_cast<int>(random() % 60) - 30).substr(0, room - 1);
+        if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
         texts.push_back(text);
     }
-    for (const std::string& narrow : texts) {
-        const std::u16string text(narrow.begin(), narrow.end());
-        ASSERT_EQ(Outcome(ParseDecimalTextBySteps, text), Outcome(ParseDecimalText, text)) << narrow;
-    }
+    for (const std::string& text : texts) ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
 }
 
 }  // namespace

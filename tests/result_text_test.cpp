@@ -3,6 +3,8 @@
 #include "numtext/core/result_text.h"
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
@@ -141,6 +143,141 @@ TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
             const std::u16string text = ResultTextOf(infinity, separator);
             EXPECT_EQ(text, ResultTextOf(ValueFromText(text, separator), separator));
         }
+    }
+}
+
+// Exact non-negative integers, base 2^32, least limb first: just what the
+// check of one rounding needs.
+class Exact {
+public:
+    explicit Exact(std::uint64_t n) : limbs_{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)} {}
+
+    Exact& Times(std::uint32_t factor, std::uint32_t plus = 0) {
+        std::uint64_t carry = plus;
+        for (std::uint32_t& limb : limbs_) {
+            carry += std::uint64_t{limb} * factor;
+            limb = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+        return *this;
+    }
+    Exact& TimesPowerOfTen(int n) {
+        for (; n > 0; --n) Times(10);
+        return *this;
+    }
+    Exact& TimesPowerOfTwo(int n) {
+        for (; n >= 16; n -= 16) Times(1u << 16);
+        return Times(1u << n);
+    }
+
+    friend int Compare(Exact a, Exact b) {
+        a.Trim();
+        b.Trim();
+        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+        for (std::size_t i = a.limbs_.size(); i-- > 0;)
+            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        return 0;
+    }
+
+private:
+    void Trim() {
+        while (limbs_.size() > 1 && limbs_.back() == 0) limbs_.pop_back();
+    }
+    std::vector<std::uint32_t> limbs_;
+};
+
+// Whether `read` is the decimal text's number rounded once to the nearest
+// Extended, ties to even. The text is a picture text written with ".":
+// [-]digits[.digits][E[-]digits]. With D the text's number and s * 2^q the
+// read value, D must lie between the midpoints to the neighbours
+// (4s - 2) * 2^(q-2) and (4s + 2) * 2^(q-2) (the lower one nearer, (4s - 1),
+// where s is the smallest significand of its binade), on one only when s is
+// even.
+::testing::AssertionResult IsTheTextsNumberRounded(const std::u16string& text, Extended read) {
+    Exact digits(0);
+    int exponent = 0;
+    bool negative = false, zero = true;
+    std::size_t i = 0;
+    if (text[i] == u'-') negative = ++i != 0;
+    for (bool fraction = false; i < text.size() && text[i] != u'E'; ++i) {
+        if (text[i] == u'.') {
+            fraction = true;
+            continue;
+        }
+        digits.Times(10, text[i] - u'0');
+        zero = zero && text[i] == u'0';
+        if (fraction) --exponent;
+    }
+    if (i < text.size()) exponent += std::stoi(std::string(text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.end()));
+
+    const ExtendedBits bits = BitsOf(read);
+    auto failure = [&] { return ::testing::AssertionFailure() << Shown(text) << " read as " << DescribeBits(read); };
+    if (zero || bits.biasedExponent() == 0) {
+        if (zero && IsZero(read)) return ::testing::AssertionSuccess();
+        return failure() << ": a zero on one side only";
+    }
+    if (!IsFinite(read) || bits.negative() != negative) return failure() << ": not finite, or the wrong sign";
+
+    const int q = bits.biasedExponent() - ExtendedExponentBias - 63;
+    const bool lowestOfBinade = bits.significand == 0x8000000000000000ull;
+    // Everything times 10^max(0, -exponent) * 2^max(0, 2 - q), so all are integers.
+    const int tens = exponent < 0 ? -exponent : 0, twos = q < 2 ? 2 - q : 0;
+    digits.TimesPowerOfTen(exponent + tens).TimesPowerOfTwo(twos);
+    // 4s + offset, as 4 (s - 1) + 4 + offset for a negative offset.
+    auto midpoint = [&](int offset) {
+        Exact m = offset < 0 ? Exact(bits.significand - 1).Times(4, static_cast<std::uint32_t>(4 + offset))
+                             : Exact(bits.significand).Times(4, static_cast<std::uint32_t>(offset));
+        return m.TimesPowerOfTwo(q - 2 + twos).TimesPowerOfTen(tens);
+    };
+    const int belowHigh = Compare(digits, midpoint(2));
+    const int aboveLow = Compare(digits, midpoint(lowestOfBinade ? -1 : -2));
+    const bool even = (bits.significand & 1) == 0;
+    if (belowHigh < 0 && aboveLow > 0) return ::testing::AssertionSuccess();
+    if ((belowHigh == 0 || aboveLow == 0) && even) return ::testing::AssertionSuccess();
+    return failure() << ": not the nearest Extended";
+}
+
+// The texts the picture makes of values near 10^16 to 10^18, where the
+// integer digits fill most of the significand, and of values in the general
+// form up to the largest Extended, read back as their exact numbers rounded
+// once; a value that is its text's number reads back as itself, so that
+// setting it again leaves the text (and its selection) alone.
+TEST(ResultText, PictureTextsReadBackAsTheirNumbersRoundedOnce) {
+    std::mt19937_64 random(20261221);
+    struct Case {
+        Extended value;
+        bool textIsItsNumber;  // when it is shown without an exponent
+    };
+    std::vector<Case> cases = {{999999999999999998.0L, true},   {8741889633526311.25L, true},
+                               {0x1.fffffffffffffffep+59L, false}, {LargestExtended(), false},
+                               {1e18L, false},                     {0x1p-14L, false}};
+    for (int n = 0; n < 6000; ++n) {
+        const std::uint64_t significand = random() | 0x8000000000000000ull;
+        const int kind = n % 4;
+        // 2^50 to 2^60: sixteen to eighteen integer digits, of any bits or an
+        // integer; sixteenths, which four decimals hold, where the picture's
+        // eighteen digits keep all four; then the general form.
+        const int exponent = kind == 3   ? 60 + static_cast<int>(random() % 16300)
+                             : kind == 2 ? 30 + static_cast<int>(random() % 16)
+                                         : 50 + static_cast<int>(random() % 10);
+        std::uint64_t kept = significand;
+        if (kind == 1) kept &= ~std::uint64_t{0} << (63 - exponent);
+        if (kind == 2) kept &= ~std::uint64_t{0} << (63 - exponent - 4);
+        const Extended value = ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + exponent), kept);
+        cases.push_back({n % 8 == 7 ? Negate(value) : value, kind == 1 || kind == 2});
+    }
+    for (const Case& c : cases) {
+        const std::u16string text = ResultTextOf(c.value, u'.');
+        const Extended read = ValueFromText(text, u'.');
+        ASSERT_TRUE(IsTheTextsNumberRounded(text, read));
+        if (c.textIsItsNumber && text.find(u'E') == std::u16string::npos) {
+            ASSERT_EQ(DescribeBits(c.value), DescribeBits(read)) << Shown(text);
+        }
+        std::u16string comma = text;
+        for (char16_t& unit : comma)
+            if (unit == u'.') unit = u',';
+        ASSERT_EQ(DescribeBits(read), DescribeBits(ValueFromText(comma, u','))) << Shown(comma);
     }
 }
 

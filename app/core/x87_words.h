@@ -23,9 +23,11 @@ constexpr std::uint16_t X87ConditionC3 = 0x4000;
 constexpr std::uint16_t X87ComparisonCodes = X87ConditionC3 | X87ConditionC2 | X87ConditionC0;
 
 // Control word: the precision field (bits 8..9; both set is a 64-bit
-// significand) and the rounding field (bits 10..11; zero is to nearest even).
+// significand, 0x200 a 53-bit one, zero a 24-bit one) and the rounding field
+// (bits 10..11; zero is to nearest even).
 constexpr std::uint16_t X87PrecisionField = 0x0300;
 constexpr std::uint16_t X87Precision64 = 0x0300;
+constexpr std::uint16_t X87Precision53 = 0x0200;
 constexpr std::uint16_t X87RoundingField = 0x0C00;
 constexpr std::uint16_t X87RoundToNearest = 0x0000;
 

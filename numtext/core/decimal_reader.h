@@ -16,25 +16,26 @@
 //   u"e5"      -> 0, +0            u"1e-"   -> 4
 //   u"1e5120"  -> 0, +infinity     u"1e5119" -> throws EOverflow
 //
-// The value is exactly what these steps give, in this order: every digit is
-// accumulated as V = V * 10 + d in Extended, each operation rounded by the
-// floating-point environment; the scale S = exponent - fraction digits is then
-// applied by ScaleByPowerOfTen (decimal_scaling.h); a minus sign negates
-// last, so "-0" is -0. The value is therefore not always the nearest
-// Extended: V stays exact below 2^64 and each scaling factor rounds once more.
+// The value is exactly what these steps give, in this order, each rounding
+// the x87 unit's under the word in force: every digit is accumulated as
+// V = V * 10 + d in Extended; the scale S = exponent - fraction digits is
+// then applied by ScaleByPowerOfTen (decimal_scaling.h); a minus sign
+// negates last, so "-0" is -0. While V and the next step are integers below
+// 2^p (p the word's significand: 64, 53 or 24 bits) no step can round, so V
+// is kept as an integer until then and taken into the unit from there on.
+// The value is therefore not always the nearest Extended: V rounds beyond
+// 2^p and each scaling factor rounds once more. Under the calculator's word a
+// text of at most nineteen digits with a scale within +-27 is rounded once,
+// to the nearest Extended.
 //
 // Faults: V or a scaling product beyond the largest Extended raises the
 // overflow fault (EOverflow) as the environment dictates; nothing is returned.
 // Scales of 5120 and more give infinity (zero digits give zero) without a
-// fault; scales of -5120 and less give zero.
+// fault; scales of -5120 and less give zero. A rejected text leaves V in
+// `value`, unsigned and unscaled.
 //
-// No allocation, no locale, no state. Under the calculator's word the steps
-// are shortened wherever that gives the same bits: a text of up to 24
-// units of the common shape is read in lanes (lane_reader.h); up to nineteen
-// digits are one integer, rounded once by the unit's own instruction on
-// exact operands (unit_scaling.h) or in integers (exact_scaling.h); longer
-// runs cost a few instructions a digit (decimal_digits.h), the checked
-// steps only near overflow.
+// One pass: each code unit is looked at once, the grammar checked and the
+// digits taken as the text goes by. No allocation, no locale, no state.
 // The text ends at `length` or at the first code unit 0; a null text is empty.
 #pragma once
 
@@ -49,9 +50,3 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
 inline std::int32_t ParseDecimalText(std::u16string_view text, Extended& value) {
     return ParseDecimalText(text.data(), text.size(), value);
 }
-
-// The steps above and nothing else: each rounding done by the x87 unit,
-// under whatever word is in force. ParseDecimalText gives way to them under
-// any word that does not round to nearest with a 64-bit significand, and
-// the tests hold its integer paths to them.
-std::int32_t ParseDecimalTextBySteps(const char16_t* text, std::size_t length, Extended& value);

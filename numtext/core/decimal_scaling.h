@@ -1,4 +1,5 @@
-// Scaling by a power of ten: the definition every faster path is held to.
+// Scaling by a power of ten: the reader's last step, and the definition the
+// picture's faster path is held to.
 //
 // ScaleByPowerOfTen(value, scale) is value * 10^scale by checked x87
 // operations (app/core/extended_ops.h), with at most three rounded factors
@@ -18,8 +19,8 @@
 // results below the normal range become denormal numbers or zero without a
 // fault. No allocation, no state; each rounding is the word's in force.
 //
-// The unit's own unchecked step (unit_scaling.h) and the integer roundings
-// (exact_scaling.h) give these bits faster where they provably can.
+// The picture's integer rounding (exact_scaling.h) gives these bits faster
+// where it provably can.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // v * 10^k rounded once in integers, as the x87 unit rounds it: the fast
-// form of ScaleByPowerOfTen(v, k) for |k| <= Limit (27), used by the reader
-// and the picture.
+// form of ScaleByPowerOfTen(v, k) for |k| <= Limit (27), used by the
+// picture.
 //
 // Requires v > 0 and |k| <= 27 (asserted in debug builds). The answer is
 // significand * 2^exponent, the significand's top bit set, rounded to

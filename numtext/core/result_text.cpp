@@ -1,9 +1,9 @@
 #include "numtext/core/result_text.h"
 
-#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "app/core/extended_ops.h"
-#include "numtext/core/decimal_reader.h"
 #include "numtext/core/picture_format.h"
 
 namespace {
@@ -11,14 +11,23 @@ namespace {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e'; }
 
-// Reads "[-]digits[sep digits][E[-]digits]" with `separator` as the point.
-// Under the conversion word nothing traps: an overflow or a scale beyond the
-// tables leaves an infinity, which counts as a failed conversion.
-Extended ReadNumber(std::u16string text, char16_t separator) {
-    std::replace(text.begin(), text.end(), separator, u'.');
+// Reads "[-]digits[sep digits][E[-]digits]" with `separator` as the point:
+// the exact decimal number rounded once to the nearest Extended, ties to
+// even, which the C run-time's strtold gives in both builds (glibc's,
+// mingw-w64's own), and which the picture's texts need to read back as the
+// values they were made of. Under the conversion word nothing traps; a text
+// beyond the range of Extended, or one that strtold does not take whole,
+// gives 0. The kept text holds only digits, the separator, E, e and "-", so
+// none of strtold's other forms (hexadecimal, "inf", "nan", spaces, the
+// locale's point) can arise.
+Extended ReadNumber(const std::u16string& text, char16_t separator) {
+    std::string narrow(text.size(), '.');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != separator) narrow[i] = static_cast<char>(text[i]);
     TemporaryControlWord masked(ConversionControlWord);
-    Extended value = 0;
-    if (ParseDecimalText(text, value) != 0 || !IsFinite(value)) return 0;
+    char* end = nullptr;
+    const Extended value = std::strtold(narrow.c_str(), &end);
+    if (end != narrow.c_str() + narrow.size() || !IsFinite(value)) return 0;
     return value;
 }
 
@@ -41,7 +50,7 @@ Extended ValueFromText(std::u16string_view text, char16_t separator) {
     }
     if (kept.empty()) return 0;
     if (negative && kept.front() != u'-') kept.insert(kept.begin(), u'-');
-    return ReadNumber(std::move(kept), separator);
+    return ReadNumber(kept, separator);
 }
 
 std::u16string ResultTextOf(Extended value, char16_t separator) {

@@ -1,5 +1,5 @@
-// 128-bit products and their rounding to 64 bits, for the integer roundings
-// (exact_scaling.h), the reader's digit steps (digit_steps.h) and the lanes.
+// 128-bit products and their rounding to 64 bits, for the picture's integer
+// rounding (exact_scaling.h).
 // The 32-bit target has no __int128: the product is then built from four
 // 32 x 32 -> 64 products.
 //

@@ -141,6 +141,28 @@ TEST_F(CalculationTest, ResultFieldsKeepTheirNumbersThroughFocusChanges) {
     }
 }
 
+// A second press with the same values leaves a result field alone, so a
+// selection in it survives, also where its integer digits fill most of the
+// significand (the text must read back as exactly the number shown).
+TEST_F(CalculationTest, ASecondPressWithTheSameValuesKeepsTheSelection) {
+    const Worked cases[] = {
+        {L"1", L"999999999999999999", L"1E20", L"999999999999999998.0000"},
+        {L"1", L"8741889633526311.25", L"874188963352631025.0000", L"8741889633526310.2500"},
+    };
+    for (const Worked& c : cases) {
+        SCOPED_TRACE(Utf8(c.abs));
+        ASSERT_TRUE(NoBox(Compute(c.r, c.g)));
+        ExpectResults(c.rel, c.abs);
+        HWND abs = app_->Control(form1_id::edAbs);
+        SendMessageW(abs, EM_SETSEL, 2, 9);
+        ASSERT_TRUE(NoBox(PressButton()));
+        ExpectResults(c.rel, c.abs);
+        const LRESULT selection = SendMessageW(abs, EM_GETSEL, 0, 0);
+        EXPECT_EQ(LOWORD(selection), 2);
+        EXPECT_EQ(HIWORD(selection), 9);
+    }
+}
+
 // The second press of a double click on the button is a press like the
 // first: it computes when released over the button, and nothing when the
 // mouse leaves the button before the release.
