@@ -230,7 +230,8 @@ TEST(ParseDecimalText, ScalesOverTheWholeRangeGiveTheStepsBits) {
             n % 4 == 0 ? static_cast<int>(random() % 400) - 200 : static_cast<int>(random() % 10300) - 5150;
         texts.push_back(ExponentText(random() % 2 != 0, digits, pointAt, exponent));
     }
-    for (const std::string& text : texts) ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
+    for (const std::string& text : texts)
+        ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
 }
 
 // Every rounding mode at each of the three precisions, with the
@@ -261,8 +262,8 @@ TEST(ParseDecimalText, UnderEveryRoundingAndPrecisionGivesTheUnitsSteps) {
     const std::vector<std::string> texts = EdgeAndRandomTexts();
     for (const std::uint16_t precision : Precisions) {
         for (const std::uint16_t rounding : Roundings) {
-            const auto word = static_cast<std::uint16_t>((CalculatorControlWord & ~(X87PrecisionField | X87RoundingField)) |
-                                                         precision | rounding);
+            const auto word = static_cast<std::uint16_t>(
+                (CalculatorControlWord & ~(X87PrecisionField | X87RoundingField)) | precision | rounding);
             TemporaryControlWord other(word);
             for (const std::string& text : texts)
                 ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text))
@@ -277,7 +278,8 @@ TEST(ParseDecimalText, UnderEveryRoundingAndPrecisionGivesTheUnitsSteps) {
 TEST(ParseDecimalText, NarrowerPrecisionsRoundTheDigitsPastTheirEdge) {
     Extended value;
     {
-        TemporaryControlWord double53(static_cast<std::uint16_t>((CalculatorControlWord & ~X87PrecisionField) | X87Precision53));
+        TemporaryControlWord double53(
+            static_cast<std::uint16_t>((CalculatorControlWord & ~X87PrecisionField) | X87Precision53));
         ASSERT_EQ(0, ParseDecimalText(u"9007199254740993", value));
         EXPECT_SAME_EXTENDED(0x1p53L, value);
     }
@@ -313,7 +315,8 @@ TEST(ParseDecimalText, ManyDigitsGiveTheStepsBits) {
         if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
         texts.push_back(text);
     }
-    for (const std::string& text : texts) ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
+    for (const std::string& text : texts)
+        ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 // valgrind lackey trace that fall on that page can be told apart; a text of
 // n code units must be covered by at most n + 6 loads (each unit examined
 // once, a few where the grammar changes state).
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/core/fp_environment.h"
@@ -17,9 +18,24 @@
 int main() {
     StartFloatingPointEnvironment();
     const std::vector<std::string> texts = {
-        "", "0", "12.5", "   42", "-.5", "1.5e", "12x34", "42 ", "1..5", "+7e-3", "0.1",
-        "1234567890123456789", "12345678901234567890123456789012.5", "9999999999999999999999999e-40",
-        "1e5120", "-1e-5120", "123456.78e+300", std::string(300, '7'),
+        "",
+        "0",
+        "12.5",
+        "   42",
+        "-.5",
+        "1.5e",
+        "12x34",
+        "42 ",
+        "1..5",
+        "+7e-3",
+        "0.1",
+        "1234567890123456789",
+        "12345678901234567890123456789012.5",
+        "9999999999999999999999999e-40",
+        "1e5120",
+        "-1e-5120",
+        "123456.78e+300",
+        std::string(300, '7'),
     };
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     for (const std::string& narrow : texts) {
@@ -30,11 +46,10 @@ int main() {
         for (std::size_t i = 0; i < narrow.size(); ++i) text[i] = static_cast<char16_t>(narrow[i]);
         std::printf("page %p %zu %s\n", mapped, narrow.size(), narrow.size() > 40 ? "(long)" : narrow.c_str());
         std::fflush(stdout);
-        Extended value;
         try {
+            Extended value;
             ParseDecimalText(text, narrow.size(), value);
-        } catch (const EOverflow&) {
-        }
+        } catch (const EOverflow&) {}
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // value, and re-writing on a change of focus.
 #include "numtext/core/result_text.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,7 +210,8 @@ private:
         zero = zero && text[i] == u'0';
         if (fraction) --exponent;
     }
-    if (i < text.size()) exponent += std::stoi(std::string(text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.end()));
+    if (i < text.size())
+        exponent += std::stoi(std::string(text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.end()));
 
     const ExtendedBits bits = BitsOf(read);
     auto failure = [&] { return ::testing::AssertionFailure() << Shown(text) << " read as " << DescribeBits(read); };
@@ -249,9 +251,12 @@ TEST(ResultText, PictureTextsReadBackAsTheirNumbersRoundedOnce) {
         Extended value;
         bool textIsItsNumber;  // when it is shown without an exponent
     };
-    std::vector<Case> cases = {{999999999999999998.0L, true},   {8741889633526311.25L, true},
-                               {0x1.fffffffffffffffep+59L, false}, {LargestExtended(), false},
-                               {1e18L, false},                     {0x1p-14L, false}};
+    std::vector<Case> cases = {{999999999999999998.0L, true},
+                               {8741889633526311.25L, true},
+                               {0x1.fffffffffffffffep+59L, false},
+                               {LargestExtended(), false},
+                               {1e18L, false},
+                               {0x1p-14L, false}};
     for (int n = 0; n < 6000; ++n) {
         const std::uint64_t significand = random() | 0x8000000000000000ull;
         const int kind = n % 4;
@@ -275,8 +280,7 @@ TEST(ResultText, PictureTextsReadBackAsTheirNumbersRoundedOnce) {
             ASSERT_EQ(DescribeBits(c.value), DescribeBits(read)) << Shown(text);
         }
         std::u16string comma = text;
-        for (char16_t& unit : comma)
-            if (unit == u'.') unit = u',';
+        std::replace(comma.begin(), comma.end(), u'.', u',');
         ASSERT_EQ(DescribeBits(read), DescribeBits(ValueFromText(comma, u','))) << Shown(comma);
     }
 }
