@@ -84,9 +84,10 @@ void LongLengthArgs(benchmark::internal::Benchmark* b) {
 }
 
 // The real files and the varied texts by form, registered by name: a form
-// of fewer than MinTexts texts is left out (a short pass is learnt by the
-// branch predictor). Each corpus is checked once, before its first timing.
-constexpr std::size_t MinTexts = 500;
+// of fewer than MinTexts texts is left out (a pass of a few texts is learnt
+// by the branch predictor). Each corpus is checked once, before its first
+// timing.
+constexpr std::size_t MinTexts = 40;
 
 void TimeForm(benchmark::State& state, const TextCorpus& corpus, Parser parse) {
     static std::map<const TextCorpus*, std::string> failures;

@@ -1,7 +1,5 @@
 #include "numtext/core/decimal_reader.h"
 
-#include <cstring>
-
 #include "app/core/extended_ops.h"
 #include "app/core/fp_environment.h"
 #include "numtext/core/decimal_scaling.h"
@@ -27,25 +25,27 @@ std::uint64_t LargestExactInteger(std::uint16_t word) {
     }
 }
 
-// From here on the unit's unchecked steps could overflow: V stays below
-// 10^4900 for this many digits (each step rounds by less than 2^-23, which
-// cannot make up the missing factor of 10^32).
-constexpr std::uint32_t UncheckedDigits = 4900;
+// The unit's unchecked steps stand for its checked ones only where nothing
+// unmasked can be raised: the word masks the inexact condition, and no
+// step can overflow or leave the normal range. The digits keep V below
+// 10^k for k digits (each step rounds by less than 2^-23, far too little to
+// make up a factor of ten), so V stays far from overflow for the first
+// UncheckedDigits digits; its scaling by 10^n then stays below 10^4931
+// (a product, for k + n <= UncheckedScale) or at 10^-4931 or more (a
+// quotient of V >= 1, for n <= UncheckedScale). Every factor of the chain
+// is at least 1, so each step lies between V and the result.
+constexpr std::int64_t UncheckedDigits = 4900;
+constexpr std::int64_t UncheckedScale = 4931;
 
 // V of the steps: an integer while it stays exact, so that no step can
-// round, then the unit's own steps from the first digit that could. Those
-// are the unit's instructions either way; unchecked ones give the checked
-// ones' bits wherever nothing unmasked can be raised, which holds while V is
-// far from overflow and the word masks the inexact condition (no other
-// condition can arise from V * 10 + d).
+// round, then the unit's own steps from the first digit that could.
 class DigitValue {
 public:
     DigitValue(std::uint64_t largestExact, bool inexactMasked)
-        : largestExact_(largestExact),
-          largestTimesTen_(largestExact / 10),
-          uncheckedLeft_(inexactMasked ? UncheckedDigits : 0) {}
+        : largestExact_(largestExact), largestTimesTen_(largestExact / 10), inexactMasked_(inexactMasked) {}
 
     void Take(unsigned digit) {
+        ++taken_;
         if (!inUnit_) {
             // small_ * 10 + digit <= largestExact_, without wrapping round.
             if (small_ < largestTimesTen_ || (small_ == largestTimesTen_ && digit <= largestExact_ % 10)) {
@@ -55,38 +55,38 @@ public:
             unit_ = static_cast<Extended>(small_);  // exact: below 2^p
             inUnit_ = true;
         }
-        if (uncheckedLeft_ != 0) {
-            --uncheckedLeft_;
+        if (inexactMasked_ && taken_ <= UncheckedDigits)
             unit_ = unit_ * 10 + digit;
-        } else {
+        else
             unit_ = Add(Multiply(unit_, 10), digit);
-        }
     }
 
     Extended Value() const { return inUnit_ ? unit_ : static_cast<Extended>(small_); }
 
-    // V * 10^scale and the sign, as the definition gives them. One factor
-    // (|scale| < 32) on an operand far inside the range can raise nothing
-    // but the inexact condition, so where the word masks it the unit's
-    // unchecked instruction stands for the checked one.
+    // V * 10^scale by the definition's chain of factors
+    // (ScaleByPowerOfTen), then the sign.
     Extended Scaled(std::int32_t scale, bool negative) const {
-        Extended result;
-        const std::int32_t n = scale < 0 ? -scale : scale;
-        if (n < 32 && uncheckedLeft_ != 0) {
-            result = Value();
-            if (scale > 0) result = result * PowersOfTenSmall[n];
-            if (scale < 0) result = result / PowersOfTenSmall[n];
+        const std::int64_t n = scale < 0 ? -std::int64_t{scale} : scale;
+        const bool unchecked = inexactMasked_ && taken_ <= UncheckedDigits &&
+                               (scale < 0 ? n : taken_ + n) <= UncheckedScale;
+        Extended result = Value();
+        if (!unchecked) {
+            result = ScaleByPowerOfTen(result, scale);
         } else {
-            result = ScaleByPowerOfTen(Value(), scale);
+            auto apply = [&](Extended factor) { result = scale > 0 ? result * factor : result / factor; };
+            if (n % 32 != 0) apply(PowersOfTenSmall[n % 32]);
+            if (n / 32 % 16 != 0) apply(PowersOfTenMedium[n / 32 % 16]);
+            if (n / 512 != 0) apply(PowersOfTenLarge[n / 512]);
         }
         return negative ? -result : result;
     }
 
 private:
     const std::uint64_t largestExact_, largestTimesTen_;
+    const bool inexactMasked_;
     std::uint64_t small_ = 0;
     bool inUnit_ = false;
-    std::uint32_t uncheckedLeft_;
+    std::int64_t taken_ = 0;
     Extended unit_ = 0;
 };
 
