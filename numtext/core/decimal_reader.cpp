@@ -67,8 +67,8 @@ public:
     // (ScaleByPowerOfTen), then the sign.
     Extended Scaled(std::int32_t scale, bool negative) const {
         const std::int64_t n = scale < 0 ? -std::int64_t{scale} : scale;
-        const bool unchecked = inexactMasked_ && taken_ <= UncheckedDigits &&
-                               (scale < 0 ? n : taken_ + n) <= UncheckedScale;
+        const bool unchecked =
+            inexactMasked_ && taken_ <= UncheckedDigits && (scale < 0 ? n : taken_ + n) <= UncheckedScale;
         Extended result = Value();
         if (!unchecked) {
             result = ScaleByPowerOfTen(result, scale);
