@@ -27,9 +27,13 @@
 // trims characters up to the space from both ends; "INF" and "-INF", the
 // texts of the infinities, read as them; otherwise takes "-" in front or
 // enclosing parentheses as a minus, keeps only digits, the separator, E, e
-// and a "-" right after E or e, and reads the rest; anything that is not a
-// number or lies beyond the range of Extended gives 0. Runs under the
-// conversion word with every condition masked: it never faults.
+// and a "-" right after E or e, and reads the rest as its exact decimal
+// number rounded once to the nearest Extended (ties to even), so that every
+// picture text of a finite value reads back as its number; anything that
+// is not a number or lies beyond the range of Extended gives 0. Runs under
+// the conversion word with every condition masked: it never faults.
+//
+//   ValueFromText(u"999999999999999998.0000", '.') -> 999999999999999998, exactly
 Extended ValueFromText(std::u16string_view text, char16_t separator);
 
 // The picture text of a value, as a result field shows it.
