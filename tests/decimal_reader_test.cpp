@@ -195,6 +195,8 @@ std::string Outcome(std::int32_t (*read)(const char16_t*, std::size_t, Extended&
         return "overflow";
     } catch (const EInvalidOp&) {
         return "invalid";
+    } catch (const EUnderflow&) {
+        return "underflow";
     }
 }
 
@@ -290,6 +292,25 @@ TEST(ParseDecimalText, NarrowerPrecisionsRoundTheDigitsPastTheirEdge) {
     }
     ASSERT_EQ(0, ParseDecimalText(u"9007199254740993", value));
     EXPECT_SAME_EXTENDED(9007199254740993.0L, value);
+}
+
+// With the underflow condition unmasked a quotient below the normal range
+// raises its fault, one just inside it does not: the unit's unchecked
+// chain must leave such quotients to the checked one.
+TEST(ParseDecimalText, UnmaskedUnderflowFaultsWhereTheQuotientLeavesTheNormalRange) {
+    constexpr std::uint16_t UnderflowUnmasked = CalculatorControlWord & ~X87Underflow;
+    // Each reading under the word of its own: a fault resets the unit to
+    // the calculator's word.
+    auto under = [](Reader read, const char* text) {
+        TemporaryControlWord word(UnderflowUnmasked);
+        return Outcome(read, text);
+    };
+    for (const char* text : {"1e-4931", "9.9e-4932", "1e-4932", "1e-4940", "123e-4950", "-5e-4945"}) {
+        const std::string steps = under(reference::ParseDecimalText, text);
+        ASSERT_EQ(steps, under(Ours, text)) << text;
+    }
+    EXPECT_EQ("0 ", under(Ours, "1e-4931").substr(0, 2));  // accepted, normal
+    EXPECT_EQ("underflow", under(Ours, "1e-4932"));
 }
 
 // Twenty digits and more: every split of the digits by the point, leading
