@@ -14,26 +14,30 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 // of any length stays exact in sign and in which side of the limits it lies.
 constexpr std::int64_t ExponentCap = std::int64_t{1} << 52;
 
-// The largest integer below which every integer, and so every step
-// V * 10 + d, is exact under the word in force: 2^p - 1 for a p-bit
-// significand. The reserved precision setting counts as the narrowest.
-std::uint64_t LargestExactInteger(std::uint16_t word) {
-    switch (word & X87PrecisionField) {
-    case X87Precision64: return ~std::uint64_t{0};
-    case X87Precision53: return (std::uint64_t{1} << 53) - 1;
-    default: return (std::uint64_t{1} << 24) - 1;
-    }
-}
+// Where V stops being an integer: every integer up to 2^p - 1 is exact
+// with a p-bit significand, and so is every step V * 10 + d up to there.
+struct ExactDigits {
+    std::uint64_t tenth;  // (2^p - 1) div 10: below it, V * 10 + d is exact
+    unsigned lastDigit;   // (2^p - 1) mod 10: at it, a digit up to this one is
+};
+constexpr ExactDigits ExactDigitsBelow(std::uint64_t largest) { return {largest / 10, unsigned(largest % 10)}; }
+// One entry a precision setting (bits 8 and 9 of the word: 24, reserved,
+// 53, 64 bits); the reserved one counts as the narrowest.
+constexpr ExactDigits ExactDigitsOf[4] = {
+    ExactDigitsBelow((std::uint64_t{1} << 24) - 1), ExactDigitsBelow((std::uint64_t{1} << 24) - 1),
+    ExactDigitsBelow((std::uint64_t{1} << 53) - 1), ExactDigitsBelow(~std::uint64_t{0})};
+static_assert(X87Precision53 >> 8 == 2 && X87Precision64 >> 8 == 3);
 
 // The unit's unchecked steps stand for its checked ones only where nothing
 // unmasked can be raised: the word masks the inexact condition, and no
 // step can overflow or leave the normal range. The digits keep V below
 // 10^k for k digits (each step rounds by less than 2^-23, far too little to
-// make up a factor of ten), so V stays far from overflow for the first
-// UncheckedDigits digits; its scaling by 10^n then stays below 10^4931
-// (a product, for k + n <= UncheckedScale) or at 10^-4931 or more (a
-// quotient of V >= 1, for n <= UncheckedScale). Every factor of the chain
-// is at least 1, so each step lies between V and the result.
+// make up a factor of ten). V leaves the integers below 2^64 < 10^20, so it
+// stays far from overflow for UncheckedDigits digits in the unit; its
+// scaling by 10^n then stays below 10^4931 (a product, for 20 + k + n <=
+// UncheckedScale) or at 10^-4931 or more (a quotient of V >= 1, for
+// n <= UncheckedScale). Every factor of the chain is at least 1, so each
+// step lies between V and the result.
 constexpr std::int64_t UncheckedDigits = 4900;
 constexpr std::int64_t UncheckedScale = 4931;
 
@@ -41,21 +45,19 @@ constexpr std::int64_t UncheckedScale = 4931;
 // round, then the unit's own steps from the first digit that could.
 class DigitValue {
 public:
-    DigitValue(std::uint64_t largestExact, bool inexactMasked)
-        : largestExact_(largestExact), largestTimesTen_(largestExact / 10), inexactMasked_(inexactMasked) {}
+    DigitValue(const ExactDigits& exact, bool inexactMasked) : exact_(exact), inexactMasked_(inexactMasked) {}
 
     void Take(unsigned digit) {
-        ++taken_;
         if (!inUnit_) {
-            // small_ * 10 + digit <= largestExact_, without wrapping round.
-            if (small_ < largestTimesTen_ || (small_ == largestTimesTen_ && digit <= largestExact_ % 10)) {
+            // small_ * 10 + digit <= 2^p - 1, tested without wrapping round.
+            if (small_ < exact_.tenth || (small_ == exact_.tenth && digit <= exact_.lastDigit)) {
                 small_ = small_ * 10 + digit;
                 return;
             }
             unit_ = static_cast<Extended>(small_);  // exact: below 2^p
             inUnit_ = true;
         }
-        if (inexactMasked_ && taken_ <= UncheckedDigits)
+        if (inexactMasked_ && ++inUnitDigits_ <= UncheckedDigits)
             unit_ = unit_ * 10 + digit;
         else
             unit_ = Add(Multiply(unit_, 10), digit);
@@ -67,8 +69,8 @@ public:
     // (ScaleByPowerOfTen), then the sign.
     Extended Scaled(std::int32_t scale, bool negative) const {
         const std::int64_t n = scale < 0 ? -std::int64_t{scale} : scale;
-        const bool unchecked =
-            inexactMasked_ && taken_ <= UncheckedDigits && (scale < 0 ? n : taken_ + n) <= UncheckedScale;
+        const bool unchecked = inexactMasked_ && inUnitDigits_ <= UncheckedDigits &&
+                               (scale < 0 ? n : 20 + inUnitDigits_ + n) <= UncheckedScale;
         Extended result = Value();
         if (!unchecked) {
             result = ScaleByPowerOfTen(result, scale);
@@ -82,11 +84,11 @@ public:
     }
 
 private:
-    const std::uint64_t largestExact_, largestTimesTen_;
+    const ExactDigits& exact_;
     const bool inexactMasked_;
     std::uint64_t small_ = 0;
     bool inUnit_ = false;
-    std::int64_t taken_ = 0;
+    std::int64_t inUnitDigits_ = 0;  // counted while the unchecked steps are allowed
     Extended unit_ = 0;
 };
 
@@ -111,7 +113,8 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
     }
     if (peek() == 0) return stopHere();
 
-    DigitValue digits(LargestExactInteger(LoadedControlWord), (LoadedControlWord & X87Inexact) != 0);
+    DigitValue digits(ExactDigitsOf[(LoadedControlWord & X87PrecisionField) >> 8],
+                      (LoadedControlWord & X87Inexact) != 0);
     std::int64_t fractionDigits = 0;
     for (char16_t c; IsDigit(c = peek()); ++i) digits.Take(c - u'0');
     if (peek() == u'.') {
