@@ -13,6 +13,7 @@
 
 #include "app/core/exception.h"
 #include "extended_testing.h"
+#include "numtext/core/picture_format.h"
 
 namespace {
 
@@ -116,7 +117,15 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     ASSERT_TRUE(edR.background.has_value());
     EXPECT_EQ("infobk", Describe(*edR.background));
     EXPECT_TRUE(edR.readOnly);
-    EXPECT_EQ(u"00.0000", edR.picture);
+    // The description is data the build does not check: a picture other
+    // than the core's would stop the program at start-up.
+    for (const ControlDescription& control : form.controls) {
+        if (control.kind == "result") {
+            EXPECT_EQ(ResultPicture, control.picture) << control.name;
+        }
+    }
+    EXPECT_EQ(2, std::count_if(form.controls.begin(), form.controls.end(),
+                               [](const ControlDescription& c) { return c.kind == "result"; }));
     EXPECT_TRUE(edR.events.empty());
     EXPECT_FALSE(Named(form, "edReal").readOnly);  // the user types there
 }
