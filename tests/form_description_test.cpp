@@ -70,8 +70,18 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_EQ(-11, form.font.height);
     EXPECT_EQ("MAINICON", form.icon);
 
+    // The eleven controls, in the order of making, with their kinds: a
+    // control added, dropped or renamed in the description shows here
+    // (the generated names follow the description whatever it holds).
+    std::vector<std::string> controls;
+    for (const ControlDescription& control : form.controls) controls.push_back(control.name + " " + control.kind);
+    EXPECT_EQ((std::vector<std::string>{"Label1 label", "edReal edit", "Label2 label", "edGot edit", "Label3 label",
+                                        "edR result", "Label4 label", "Label5 label", "edAbs result", "Button1 button",
+                                        "Label6 label"}),
+              controls);
+
     // Every control has its dialog ID; the tab stops in their order (the
-    // names and IDs themselves: tests/form1_names_test.cpp).
+    // IDs themselves: tests/form1_names_test.cpp).
     std::vector<const ControlDescription*> tabStops;
     for (const ControlDescription& control : form.controls) {
         EXPECT_GT(control.id, 0) << control.name;
@@ -124,8 +134,6 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
             EXPECT_EQ(ResultPicture, control.picture) << control.name;
         }
     }
-    EXPECT_EQ(2, std::count_if(form.controls.begin(), form.controls.end(),
-                               [](const ControlDescription& c) { return c.kind == "result"; }));
     EXPECT_TRUE(edR.events.empty());
     EXPECT_FALSE(Named(form, "edReal").readOnly);  // the user types there
 }
