@@ -73,8 +73,9 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     // The eleven controls, in the order of making, with their kinds: a
     // control added, dropped or renamed in the description shows here
     // (the generated names follow the description whatever it holds).
-    std::vector<std::string> controls;
-    for (const ControlDescription& control : form.controls) controls.push_back(control.name + " " + control.kind);
+    std::vector<std::string> controls(form.controls.size());
+    std::ranges::transform(form.controls, controls.begin(),
+                           [](const ControlDescription& c) { return c.name + " " + c.kind; });
     EXPECT_EQ((std::vector<std::string>{"Label1 label", "edReal edit", "Label2 label", "edGot edit", "Label3 label",
                                         "edR result", "Label4 label", "Label5 label", "edAbs result", "Button1 button",
                                         "Label6 label"}),

@@ -18,7 +18,6 @@
 // returned string.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,23 +52,16 @@ DecimalForm ToDecimalForm(Extended value, int precision, int decimals);
 
 // The only picture the calculator uses: at least two integer digits, the
 // separator and four decimals, "00.0000". The decimals are its one fact;
-// the picture's text, its digits, its cut to zero and its longest text
-// follow from them.
+// its text is checked against them, and its digits, its cut to zero and
+// its longest text follow from them.
 constexpr int ResultDecimals = 4;
 constexpr int ResultIntegerDigits = 2;
 
-namespace picture_detail {
-constexpr std::array<char16_t, ResultIntegerDigits + 1 + ResultDecimals> PictureText() {
-    std::array<char16_t, ResultIntegerDigits + 1 + ResultDecimals> text{};
-    for (char16_t& c : text) c = u'0';
-    text[ResultIntegerDigits] = u'.';
-    return text;
-}
-inline constexpr auto ResultPictureText = PictureText();
-}  // namespace picture_detail
-
-constexpr std::u16string_view ResultPicture{picture_detail::ResultPictureText.data(),
-                                            picture_detail::ResultPictureText.size()};
+constexpr std::u16string_view ResultPicture = u"00.0000";
+static_assert(ResultPicture.size() == ResultIntegerDigits + 1 + ResultDecimals &&
+                  ResultPicture.find(u'.') == ResultIntegerDigits &&
+                  ResultPicture.find_first_not_of(u"0.") == std::u16string_view::npos,
+              "the picture's text is its digits");
 
 // A sign, the eighteen digits of a value below 10^18 (from there on the
 // general form, which is shorter), the separator and the decimals.
