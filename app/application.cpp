@@ -3,8 +3,6 @@
 #include <ole2.h>
 
 #include <algorithm>
-#include <cwchar>
-#include <iterator>
 
 #include "app/application_title.h"
 #include "app/core/fp_environment.h"
@@ -31,23 +29,9 @@ int MainFormShowCommand() {
     return SW_SHOWNORMAL;
 }
 
-// For EnumThreadWindows: stops at the window of the application's class and
-// writes it to the HWND that `found` points to.
-BOOL CALLBACK NoteApplicationWindow(HWND window, LPARAM found) {
-    wchar_t name[std::size(ApplicationWindowClass) + 1] = L"";
-    GetClassNameW(window, name, static_cast<int>(std::size(name)));
-    if (std::wcscmp(name, ApplicationWindowClass) != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 }  // namespace
 
-HWND ApplicationWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &NoteApplicationWindow, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+HWND ApplicationWindow() { return Application::hiddenWindow_; }
 
 HWND BoxOwner(HWND preferred) {
     if (preferred) return preferred;
@@ -78,6 +62,7 @@ Application::Application() {
                                   nullptr, instance, static_cast<OwnWindow*>(this));
     }
     if (!handle_) RaiseLastOSError(IDS_WINDOW_NOT_CREATED, "RelativeErrorApplication");
+    hiddenWindow_ = handle_;
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     Form::SetOwnerOfNewForms(handle_);
 }
@@ -138,6 +123,8 @@ void Application::HandleOneMessage(MSG& message) {
 }
 
 void Application::Terminate() { PostQuitMessage(0); }
+
+void Application::Detached() { hiddenWindow_ = nullptr; }
 
 void Application::DestroyForms() {
     mainForm_ = nullptr;

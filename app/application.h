@@ -49,6 +49,7 @@ public:
 
 private:
     LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Detached() override;
     void AddForm(std::unique_ptr<Form> form);
     void HandleOneMessage(MSG& message);
     void DestroyForms();
@@ -73,11 +74,16 @@ private:
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+
+    // The hidden window of the object alive now, noted when it is made and
+    // forgotten when it is destroyed (Detached): a box finds its owner
+    // without searching the thread's windows.
+    static inline HWND hiddenWindow_ = nullptr;
+    friend HWND ApplicationWindow();
 };
 
-// The hidden window of this thread's application object; null when there is
-// none (a test that builds a form alone). Asked of Windows each time, by the
-// window's class, so nothing outside the object keeps it.
+// The hidden window of the application object; null when there is none (a
+// test that builds a form alone).
 HWND ApplicationWindow();
 
 // The owner of a box: `preferred` when there is one; else the thread's

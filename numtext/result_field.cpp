@@ -1,5 +1,6 @@
 #include "numtext/result_field.h"
 
+#include "app/core/utf_text.h"
 #include "numtext/core/picture_format.h"
 #include "numtext/core/result_text.h"
 #include "numtext/format_settings.h"
@@ -8,7 +9,7 @@ ResultField::ResultField(ControlHost& host, const ControlDescription& descriptio
     : EditField(host, description, id) {
     if (description.picture != ResultPicture)
         RaiseDescriptionError(host.ResourceName(), description.line,
-                              "\"" + description.name + "\" needs the picture 00.0000");
+                              "\"" + description.name + "\" needs the picture " + Utf8FromUtf16(ResultPicture));
     if (!description.readOnly)
         RaiseDescriptionError(host.ResourceName(), description.line, "\"" + description.name + "\" must be read-only");
 }

@@ -12,6 +12,7 @@
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
 #include "numtext/core/decimal_scaling.h"
+#include "tests/reference/big_integer.h"
 
 namespace {
 
@@ -23,48 +24,8 @@ Extended FromParts(std::uint64_t significand, int exponent) {
     return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 + exponent), significand);
 }
 
-// An unsigned big integer, 32-bit limbs, least significant first.
-using Limbs = std::vector<std::uint32_t>;
-
-Limbs LimbsOf(std::uint64_t high, std::uint64_t low) {
-    return {static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(low >> 32), static_cast<std::uint32_t>(high),
-            static_cast<std::uint32_t>(high >> 32)};
-}
-
-Limbs Times(const Limbs& a, const Limbs& b) {
-    Limbs product(a.size() + b.size(), 0);
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + product[i + j] + carry;
-            product[i + j] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        product[i + b.size()] = static_cast<std::uint32_t>(carry);
-    }
-    while (product.size() > 1 && product.back() == 0) product.pop_back();
-    return product;
-}
-
-Limbs PowerOfTwo(int n) {
-    Limbs p(static_cast<std::size_t>(n / 32 + 1), 0);
-    p.back() = std::uint32_t{1} << (n % 32);
-    return p;
-}
-
-// a < b, both without leading zero limbs.
-bool Less(const Limbs& a, const Limbs& b) {
-    if (a.size() != b.size()) return a.size() < b.size();
-    for (std::size_t i = a.size(); i-- > 0;) {
-        if (a[i] != b[i]) return a[i] < b[i];
-    }
-    return false;
-}
-
-Limbs Trimmed(Limbs n) {
-    while (n.size() > 1 && n.back() == 0) n.pop_back();
-    return n;
-}
+// a < b.
+bool Less(const big::Limbs& a, const big::Limbs& b) { return big::Compare(a, b) < 0; }
 
 TEST(ExactScaling, GivesTheWorkedExamples) {
     struct Case {
@@ -123,16 +84,16 @@ TEST(FivePowers, EveryEntryIsWhatItsDefinitionGives) {
         EXPECT_EQ(1u, f.power * f.inverse) << "5^" << n;
         if (n == 0) continue;
         EXPECT_EQ(1u, f.reciprocal.high >> 63) << "5^" << n;
-        const Limbs p = Trimmed(LimbsOf(0, power));
-        const Limbs r = Trimmed(LimbsOf(f.reciprocal.high, f.reciprocal.low));
-        const Limbs nextR =
-            Trimmed(LimbsOf(f.reciprocal.high + (f.reciprocal.low == UINT64_MAX ? 1 : 0), f.reciprocal.low + 1));
-        const Limbs twoToShift = PowerOfTwo(f.shift);
-        EXPECT_FALSE(Less(twoToShift, Times(r, p))) << "5^" << n;
-        EXPECT_TRUE(Less(twoToShift, Times(nextR, p))) << "5^" << n;
-        const Limbs twoTo64 = PowerOfTwo(64);
-        EXPECT_TRUE(Less(Times(Trimmed(LimbsOf(0, f.largestQuotient)), p), twoTo64)) << "5^" << n;
-        EXPECT_FALSE(Less(Times(Trimmed(LimbsOf(0, f.largestQuotient + 1)), p), twoTo64)) << "5^" << n;
+        const big::Limbs p = big::FromU64(power);
+        const big::Limbs r = big::FromU128(f.reciprocal.high, f.reciprocal.low);
+        const big::Limbs nextR =
+            big::FromU128(f.reciprocal.high + (f.reciprocal.low == UINT64_MAX ? 1 : 0), f.reciprocal.low + 1);
+        const big::Limbs twoToShift = big::PowerOfTwo(f.shift);
+        EXPECT_FALSE(Less(twoToShift, big::Multiply(r, p))) << "5^" << n;
+        EXPECT_TRUE(Less(twoToShift, big::Multiply(nextR, p))) << "5^" << n;
+        const big::Limbs twoTo64 = big::PowerOfTwo(64);
+        EXPECT_TRUE(Less(big::Multiply(big::FromU64(f.largestQuotient), p), twoTo64)) << "5^" << n;
+        EXPECT_FALSE(Less(big::Multiply(big::FromU64(f.largestQuotient + 1), p), twoTo64)) << "5^" << n;
     }
     EXPECT_EQ(7450580596923828125u, FivePowers.entry[Limit].power);
 }
@@ -146,7 +107,7 @@ TEST(MultiplyWide, GivesTheProductOfSchoolbookLimbs) {
     for (std::uint64_t a : operands) {
         for (std::uint64_t b : operands) {
             const Wide p = exact_scaling::MultiplyWide(a, b);
-            ASSERT_EQ(Trimmed(Times(LimbsOf(0, a), LimbsOf(0, b))), Trimmed(LimbsOf(p.high, p.low)))
+            ASSERT_EQ(big::Multiply(big::FromU64(a), big::FromU64(b)), big::FromU128(p.high, p.low))
                 << std::hex << a << " * " << b;
         }
     }

@@ -13,6 +13,7 @@
 
 #include "app/core/exception.h"
 #include "extended_testing.h"
+#include "numtext/core/picture_format.h"
 
 namespace {
 
@@ -69,8 +70,19 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     EXPECT_EQ(-11, form.font.height);
     EXPECT_EQ("MAINICON", form.icon);
 
+    // The eleven controls, in the order of making, with their kinds: a
+    // control added, dropped or renamed in the description shows here
+    // (the generated names follow the description whatever it holds).
+    std::vector<std::string> controls(form.controls.size());
+    std::ranges::transform(form.controls, controls.begin(),
+                           [](const ControlDescription& c) { return c.name + " " + c.kind; });
+    EXPECT_EQ((std::vector<std::string>{"Label1 label", "edReal edit", "Label2 label", "edGot edit", "Label3 label",
+                                        "edR result", "Label4 label", "Label5 label", "edAbs result", "Button1 button",
+                                        "Label6 label"}),
+              controls);
+
     // Every control has its dialog ID; the tab stops in their order (the
-    // names and IDs themselves: tests/form1_names_test.cpp).
+    // IDs themselves: tests/form1_names_test.cpp).
     std::vector<const ControlDescription*> tabStops;
     for (const ControlDescription& control : form.controls) {
         EXPECT_GT(control.id, 0) << control.name;
@@ -116,7 +128,13 @@ TEST(FormDescription, ReadsTheCalculatorWindow) {
     ASSERT_TRUE(edR.background.has_value());
     EXPECT_EQ("infobk", Describe(*edR.background));
     EXPECT_TRUE(edR.readOnly);
-    EXPECT_EQ(u"00.0000", edR.picture);
+    // The description is data the build does not check: a picture other
+    // than the core's would stop the program at start-up.
+    for (const ControlDescription& control : form.controls) {
+        if (control.kind == "result") {
+            EXPECT_EQ(ResultPicture, control.picture) << control.name;
+        }
+    }
     EXPECT_TRUE(edR.events.empty());
     EXPECT_FALSE(Named(form, "edReal").readOnly);  // the user types there
 }

@@ -3,6 +3,8 @@
 // rounds literals correctly).
 #include "numtext/core/picture_format.h"
 
+#include <algorithm>
+
 #include "app/core/fp_environment.h"
 #include "extended_testing.h"
 
@@ -27,6 +29,9 @@ const PictureCase PictureCases[] = {
     {0.00025L, u"00.0003", u"00,0003"},
     {0.00005L, u"00.0001", u"00,0001"},
     {0.000049999L, u"00.0000", u"00,0000"},
+    // Either side of the cut to zero at 2^-15, both far below the half.
+    {0x1.fffffffffffffffep-16L, u"00.0000", u"00,0000"},
+    {-0x1p-15L, u"00.0000", u"00,0000"},
     {-0.00004L, u"00.0000", u"00,0000"},
     {-0.0L, u"00.0000", u"00,0000"},
     {99.99995L, u"100.0000", u"100,0000"},
@@ -64,6 +69,19 @@ TEST(FormatPicture, WritesTheResultTextWithEitherSeparator) {
         EXPECT_EQ(c.withPoint, FormatPicture(c.value, ResultPicture, u'.')) << DescribeBits(c.value);
         EXPECT_EQ(c.withComma, FormatPicture(c.value, ResultPicture, u',')) << DescribeBits(c.value);
     }
+}
+
+// The longest text: a sign, eighteen integer digits, the separator and the
+// decimals; one more digit and the general form takes over.
+TEST(FormatPicture, NeverExceedsTheLongestText) {
+    std::size_t longest = 0;
+    for (const PictureCase& c : PictureCases)
+        longest = std::max(longest, FormatPicture(c.value, ResultPicture, u'.').size());
+    const std::u16string text = FormatPicture(-999999999999999998.5L, ResultPicture, u'.');
+    EXPECT_EQ(u"-999999999999999998.0000", text);
+    EXPECT_EQ(LongestResultText, text.size());
+    EXPECT_LE(longest, LongestResultText);
+    EXPECT_EQ(u"-1E18", FormatPicture(-999999999999999999.5L, ResultPicture, u'.'));
 }
 
 TEST(FormatPicture, NeverFaultsAndLeavesTheUnitClean) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "app/core/extended_ops.h"
 #include "numtext/core/decimal_scaling.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int SignificantDigits = 18;
+constexpr int SignificantDigits = MaxSignificantDigits;
 constexpr Extended TenToThe17 = 1e17L;  // exact, as is 10^18 < 2^64
 constexpr Extended TenToThe18 = 1e18L;
 constexpr std::uint64_t Integer10To17 = 100000000000000000ull;
@@ -19,6 +20,22 @@ constexpr std::uint64_t Integer10To18 = 1000000000000000000ull;
 // for positive e; the estimate is corrected below when it falls one short,
 // or, for negative e, when it overshoots by one.
 int EstimateDecimalExponent(int binaryExponent) { return ((binaryExponent * 19728) >> 16) + 1; }
+
+constexpr std::uint64_t PowerOfTen(int n) { return n == 0 ? 1 : 10 * PowerOfTen(n - 1); }
+
+// How many units of the last decimal make one.
+constexpr std::uint64_t DecimalUnits = PowerOfTen(ResultDecimals);
+
+// Below 2^-ZeroCut a value is less than half a unit of the last decimal,
+// 10^-ResultDecimals / 2, so its text is zero: the least k with
+// 2^k >= 2 * 10^ResultDecimals.
+constexpr int LeastPowerOfTwoAtLeast(std::uint64_t n, int k = 0) {
+    return (std::uint64_t{1} << k) >= n ? k : LeastPowerOfTwoAtLeast(n, k + 1);
+}
+constexpr int ZeroCut = LeastPowerOfTwoAtLeast(2 * DecimalUnits);
+static_assert((std::uint64_t{1} << ZeroCut) >= 2 * DecimalUnits &&
+              (std::uint64_t{1} << (ZeroCut - 1)) < 2 * DecimalUnits);
+static_assert(ResultDecimals <= SignificantDigits);
 
 DecimalForm ZeroForm(std::int16_t exponent = 0) {
     DecimalForm zero;
@@ -250,33 +267,30 @@ DecimalForm ToDecimalForm(Extended value, int precision, int decimals) {
 std::u16string FormatPicture(Extended value, std::u16string_view picture, char16_t separator) {
     assert(picture == ResultPicture);
     (void)picture;
-    constexpr int Decimals = 4;
-    static constexpr char16_t Zero[] = {u'0', u'0', u'.', u'0', u'0', u'0', u'0'};
+    constexpr int Decimals = ResultDecimals;
+    // The zero text is the picture itself.
+    const auto zero = [separator] {
+        std::u16string text(ResultPicture);
+        text[ResultIntegerDigits] = separator;
+        return text;
+    };
 
     ExtendedBits bits = BitsOf(value);
     const bool negative = bits.negative();
     const Kind kind = Classify(bits);
-    // Below 2^-19 the value rounds to no digit at the fourth decimal.
-    if (kind == Kind::Zero || (kind == Kind::Finite && bits.biasedExponent() - ExtendedExponentBias < -19)) {
-        std::u16string zero(Zero, 7);
-        zero[2] = separator;
-        return zero;
-    }
+    if (kind == Kind::Zero || (kind == Kind::Finite && bits.biasedExponent() - ExtendedExponentBias < -ZeroCut))
+        return zero();
     if (kind != Kind::Finite) return FormatGeneral(value, separator);
 
     const Eighteen e = EighteenDigits(bits);
     if (e.exponent > SignificantDigits) return FormatGeneral(value, separator);
 
     char16_t buffer[32];
+    static_assert(LongestResultText <= std::size(buffer));
     char16_t* const end = buffer + 32;
     char16_t* begin;
     const int kept = e.exponent + Decimals;
-    if (kept < 0) {
-        begin = end - 7;
-        std::copy(Zero, Zero + 7, begin);
-        begin[2] = separator;
-        return {begin, end};
-    }
+    if (kept < 0) return zero();
     if (kept >= SignificantDigits) {
         // All eighteen digits stand, then zeros: exponent is 14 to 18.
         char16_t digits[SignificantDigits + Decimals];
@@ -290,10 +304,10 @@ std::u16string FormatPicture(Extended value, std::u16string_view picture, char16
         return {begin, end};
     }
     const std::uint64_t r = RoundedDivision(e.m, SignificantDigits - kept);
-    const auto fraction = static_cast<unsigned>(r % 10000);
+    const auto fraction = static_cast<unsigned>(r % DecimalUnits);
     begin = WriteDigits(end, fraction, Decimals);
     *--begin = separator;
-    begin = WriteDigits(begin, r / 10000, 2);
+    begin = WriteDigits(begin, r / DecimalUnits, ResultIntegerDigits);
     if (negative && r != 0) *--begin = u'-';
     return {begin, end};
 }

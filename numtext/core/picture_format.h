@@ -11,25 +11,30 @@
 //   999999999999999999.5 -> "1E18"         1E20 -> "1E20"   1.5E20 -> "1.5E20"
 //   +infinity -> "INF"     -infinity -> "-INF"     NaN -> "NAN"
 //
-// The text never exceeds 24 characters. Nothing here faults: infinities and
+// The text never exceeds 24 characters (LongestResultText). Nothing here faults: infinities and
 // NaNs are recognised from their bits, denormals count as zero, an unnormal
 // (integer bit clear; the unit never makes one) counts as the number its bits
 // denote, and every scaling stays in range. No allocation beyond the
 // returned string.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "app/core/extended.h"
 
+// The most significant decimal digits a value is found to: what 64 bits of
+// significand always hold.
+constexpr int MaxSignificantDigits = 18;
+
 // A value as at most 18 significant decimal digits: 0.d1d2d3... * 10^exponent.
 struct DecimalForm {
     static constexpr std::int16_t InfinityExponent = 0x7FFF;
     static constexpr std::int16_t NaNExponent = -0x8000;
 
-    char digits[19] = {};  // "0".."9", most significant first, no trailing "0", NUL-terminated
+    char digits[MaxSignificantDigits + 1] = {};  // "0".."9", most significant first, no trailing "0", NUL-terminated
     int digitCount = 0;
     std::int16_t exponent = 0;
     bool negative = false;
@@ -45,8 +50,23 @@ struct DecimalForm {
 constexpr int NoDecimalsLimit = 9999;
 DecimalForm ToDecimalForm(Extended value, int precision, int decimals);
 
-// The only picture the calculator uses.
+// The only picture the calculator uses: at least two integer digits, the
+// separator and four decimals, "00.0000". The decimals are its one fact;
+// its text is checked against them, and its digits, its cut to zero and
+// its longest text follow from them.
+constexpr int ResultDecimals = 4;
+constexpr int ResultIntegerDigits = 2;
+
 constexpr std::u16string_view ResultPicture = u"00.0000";
+static_assert(ResultPicture.size() == ResultIntegerDigits + 1 + ResultDecimals &&
+                  ResultPicture.find(u'.') == ResultIntegerDigits &&
+                  ResultPicture.find_first_not_of(u"0.") == std::u16string_view::npos,
+              "the picture's text is its digits");
+
+// A sign, the eighteen digits of a value below 10^18 (from there on the
+// general form, which is shorter), the separator and the decimals.
+constexpr std::size_t LongestResultText = 1 + MaxSignificantDigits + 1 + ResultDecimals;
+static_assert(LongestResultText == 24, "the header's promise");
 
 // Requires picture == ResultPicture.
 std::u16string FormatPicture(Extended value, std::u16string_view picture, char16_t separator);
