@@ -10,6 +10,7 @@
 #include "app/core/extended_ops.h"
 #include "extended_testing.h"
 #include "numtext/core/picture_format.h"
+#include "tests/reference/big_integer.h"
 
 namespace {
 
@@ -147,46 +148,13 @@ TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
     }
 }
 
-// Exact non-negative integers, base 2^32, least limb first: just what the
-// check of one rounding needs.
-class Exact {
-public:
-    explicit Exact(std::uint64_t n) : limbs_{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)} {}
-
-    Exact& Times(std::uint32_t factor, std::uint32_t plus = 0) {
-        std::uint64_t carry = plus;
-        for (std::uint32_t& limb : limbs_) {
-            carry += std::uint64_t{limb} * factor;
-            limb = static_cast<std::uint32_t>(carry);
-            carry >>= 32;
-        }
-        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
-        return *this;
-    }
-    Exact& TimesPowerOfTen(int n) {
-        for (; n > 0; --n) Times(10);
-        return *this;
-    }
-    Exact& TimesPowerOfTwo(int n) {
-        for (; n >= 16; n -= 16) Times(1u << 16);
-        return Times(1u << n);
-    }
-
-    friend int Compare(Exact a, Exact b) {
-        a.Trim();
-        b.Trim();
-        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-        for (std::size_t i = a.limbs_.size(); i-- > 0;)
-            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-        return 0;
-    }
-
-private:
-    void Trim() {
-        while (limbs_.size() > 1 && limbs_.back() == 0) limbs_.pop_back();
-    }
-    std::vector<std::uint32_t> limbs_;
-};
+// a * 10^n exactly, nine digits a step.
+big::Limbs TimesPowerOfTen(big::Limbs a, int n) {
+    for (; n >= 9; n -= 9) a = big::Multiply(a, big::FromU64(1000000000));
+    std::uint64_t rest = 1;
+    for (; n > 0; --n) rest *= 10;
+    return big::Multiply(a, big::FromU64(rest));
+}
 
 // Whether `read` is the decimal text's number rounded once to the nearest
 // Extended, ties to even. The text is a picture text written with ".":
@@ -196,7 +164,7 @@ private:
 // where s is the smallest significand of its binade), on one only when s is
 // even.
 ::testing::AssertionResult IsTheTextsNumberRounded(const std::u16string& text, Extended read) {
-    Exact digits(0);
+    big::Limbs digits;
     int exponent = 0;
     bool negative = false, zero = true;
     std::size_t i = 0;
@@ -206,8 +174,9 @@ private:
             fraction = true;
             continue;
         }
-        digits.Times(10, text[i] - u'0');
-        zero = zero && text[i] == u'0';
+        const auto digit = static_cast<std::uint64_t>(text[i] - u'0');
+        digits = big::Add(big::Multiply(digits, big::FromU64(10)), big::FromU64(digit));
+        zero = zero && digit == 0;
         if (fraction) --exponent;
     }
     if (i < text.size())
@@ -225,15 +194,15 @@ private:
     const bool lowestOfBinade = bits.significand == 0x8000000000000000ull;
     // Everything times 10^max(0, -exponent) * 2^max(0, 2 - q), so all are integers.
     const int tens = exponent < 0 ? -exponent : 0, twos = q < 2 ? 2 - q : 0;
-    digits.TimesPowerOfTen(exponent + tens).TimesPowerOfTwo(twos);
-    // 4s + offset, as 4 (s - 1) + 4 + offset for a negative offset.
+    const big::Limbs number = big::ShiftLeft(TimesPowerOfTen(digits, exponent + tens), twos);
     auto midpoint = [&](int offset) {
-        Exact m = offset < 0 ? Exact(bits.significand - 1).Times(4, static_cast<std::uint32_t>(4 + offset))
-                             : Exact(bits.significand).Times(4, static_cast<std::uint32_t>(offset));
-        return m.TimesPowerOfTwo(q - 2 + twos).TimesPowerOfTen(tens);
+        const big::Limbs fourS = big::ShiftLeft(big::FromU64(bits.significand), 2);
+        big::Limbs m = offset > 0 ? big::Add(fourS, big::FromU64(static_cast<std::uint64_t>(offset))) : fourS;
+        if (offset < 0) big::SubtractInPlace(m, big::FromU64(static_cast<std::uint64_t>(-offset)));
+        return TimesPowerOfTen(big::ShiftLeft(m, q - 2 + twos), tens);
     };
-    const int belowHigh = Compare(digits, midpoint(2));
-    const int aboveLow = Compare(digits, midpoint(lowestOfBinade ? -1 : -2));
+    const int belowHigh = big::Compare(number, midpoint(2));
+    const int aboveLow = big::Compare(number, midpoint(lowestOfBinade ? -1 : -2));
     const bool even = (bits.significand & 1) == 0;
     if (belowHigh < 0 && aboveLow > 0) return ::testing::AssertionSuccess();
     if ((belowHigh == 0 || aboveLow == 0) && even) return ::testing::AssertionSuccess();

@@ -56,6 +56,18 @@ inline int Compare(const Limbs& a, const Limbs& b) {
     return 0;
 }
 
+inline Limbs Add(const Limbs& a, const Limbs& b) {
+    Limbs sum(a.size() > b.size() ? a.size() + 1 : b.size() + 1, 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        carry += (i < a.size() ? std::uint64_t{a[i]} : 0) + (i < b.size() ? std::uint64_t{b[i]} : 0);
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+    Trim(sum);
+    return sum;
+}
+
 inline Limbs Multiply(const Limbs& a, const Limbs& b) {
     Limbs p(a.size() + b.size(), 0);
     for (std::size_t i = 0; i < a.size(); ++i) {
