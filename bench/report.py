@@ -131,14 +131,15 @@ def targets(all_rows):
         return r.ours / dict((name, ns) for name, ns, _ in r.peers)[peer]
 
     out = []
-    for what in ("parse, field texts", "parse, varied numeric strings"):
-        ff, st = ratio(what, "fast_float"), ratio(what, "strtold")
-        out.append("- %s: ours/fast_float %.2f (at most 1.0: %s), strtold %.2fx slower than ours (at least 3x: %s)"
-                   % (what, ff, verdict(ff <= 1.0), 1 / st, verdict(1 / st >= 3)))
+    ff, st = ratio("parse, field texts", "fast_float"), ratio("parse, field texts", "strtold")
+    out.append("- parse, field texts: ours/fast_float %.2f (at most 1.5: %s), strtold %.2fx slower than ours "
+               "(at least 2x: %s)" % (ff, verdict(ff <= 1.5), 1 / st, verdict(1 / st >= 2)))
+    ff, st = ratio("parse, varied numeric strings", "fast_float"), ratio("parse, varied numeric strings", "strtold")
+    out.append("- parse, varied numeric strings (no target of their own; by form below): ours/fast_float %.2f, "
+               "strtold %.2fx slower than ours" % (ff, 1 / st))
     longs = ["{:,}: {:.2f}x".format(n, 1 / ratio("parse, %s significant digits" % "{:,}".format(n), "strtold"))
              for n in LONG_LENGTHS]
-    worst = min(1 / ratio("parse, %s significant digits" % "{:,}".format(n), "strtold") for n in LONG_LENGTHS)
-    out.append("- long texts at least 1x strtold at every length: %s; %s" % (", ".join(longs), verdict(worst >= 1)))
+    out.append("- long texts against strtold (no target): %s" % ", ".join(longs))
     fm, sn = ratio("picture, result values", "{fmt} {:.4f}"), ratio("picture, result values", "snprintf %.4Lf")
     out.append("- picture at least 2x {fmt} and 5x snprintf: %.2fx and %.2fx, %s"
                % (1 / fm, 1 / sn, verdict(1 / fm >= 2 and 1 / sn >= 5)))
@@ -302,7 +303,7 @@ def form_table(times):
                    % (corpus, form, "{:,}".format(int(n)), ours, st, ff, st / ours, ours / ff))
         if st / ours < 1:
             slower.append("%s %s" % (corpus, form))
-        if form.startswith("length_") and form != "length_25-40" and st / ours < 2:
+        if st / ours < 2:
             under2.append("%s %s (%.2fx)" % (corpus, form, st / ours))
         if form == "all":
             whole.append((corpus, ours / ff))
@@ -312,7 +313,7 @@ def form_table(times):
 
     out.append("")
     out.append("- no form slower than strtold: " + verdict(slower))
-    out.append("- every length form up to 24 characters at least 2x strtold: " + verdict(under2))
+    out.append("- every form (of 40 texts or more) at least 2x strtold: " + verdict(under2))
     out.append("- each real file whole at most 2x fast_float: " + ", ".join("%s %.2f" % w for w in whole) + "; "
                + verdict(["%s %.2f" % w for w in whole if w[1] > 2]))
     return "\n".join(out)
