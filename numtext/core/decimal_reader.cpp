@@ -45,7 +45,8 @@ constexpr std::int64_t UncheckedScale = 4931;
 // round, then the unit's own steps from the first digit that could.
 class DigitValue {
 public:
-    DigitValue(const ExactDigits& exact, bool inexactMasked) : exact_(exact), inexactMasked_(inexactMasked) {}
+    DigitValue(const ExactDigits& exact, bool inexactMasked, bool toNearest)
+        : exact_(exact), inexactMasked_(inexactMasked), toNearest_(toNearest) {}
 
     void Take(unsigned digit) {
         if (!inUnit_) {
@@ -57,10 +58,15 @@ public:
             unit_ = static_cast<Extended>(small_);  // exact: below 2^p
             inUnit_ = true;
         }
-        if (inexactMasked_ && ++inUnitDigits_ <= UncheckedDigits)
-            unit_ = unit_ * 10 + digit;
-        else
+        if (inexactMasked_ && ++inUnitDigits_ <= UncheckedDigits) {
+            unit_ = unit_ * 10;
+            // V came into the unit at (2^p - 10) / 10 or more, so from its
+            // third step on V * 10 is past 2^(p + 4): its unit is 32 or more,
+            // and rounding to nearest takes V * 10 + d back to V * 10.
+            if (inUnitDigits_ <= 2 || !toNearest_) unit_ = unit_ + digit;
+        } else {
             unit_ = Add(Multiply(unit_, 10), digit);
+        }
     }
 
     Extended Value() const { return inUnit_ ? unit_ : static_cast<Extended>(small_); }
@@ -85,7 +91,7 @@ public:
 
 private:
     const ExactDigits& exact_;
-    const bool inexactMasked_;
+    const bool inexactMasked_, toNearest_;
     std::uint64_t small_ = 0;
     bool inUnit_ = false;
     std::int64_t inUnitDigits_ = 0;  // counted while the unchecked steps are allowed
@@ -114,7 +120,8 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
     if (peek() == 0) return stopHere();
 
     DigitValue digits(ExactDigitsOf[(LoadedControlWord & X87PrecisionField) >> 8],
-                      (LoadedControlWord & X87Inexact) != 0);
+                      (LoadedControlWord & X87Inexact) != 0,
+                      (LoadedControlWord & X87RoundingField) == X87RoundToNearest);
     std::int64_t fractionDigits = 0;
     for (char16_t c; IsDigit(c = peek()); ++i) digits.Take(c - u'0');
     if (peek() == u'.') {
