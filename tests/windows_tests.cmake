@@ -18,7 +18,8 @@ add_library(e2e_window_driver STATIC e2e/window_driver.cpp)
 target_include_directories(e2e_window_driver PUBLIC ${CMAKE_SOURCE_DIR} ${E2E_DIR})
 target_compile_definitions(e2e_window_driver PUBLIC
   UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
-target_link_libraries(e2e_window_driver PUBLIC form1_names user32 gdi32 advapi32 PRIVATE strict_warnings)
+# The toolkit for LoadSystemFunction: the test programs start on Windows 7.
+target_link_libraries(e2e_window_driver PUBLIC form1_names user32 gdi32 advapi32 PRIVATE toolkit strict_warnings)
 
 # The driver as a command for the shell scripts that press real keys.
 add_executable(windriver e2e/windriver_cli.cpp)

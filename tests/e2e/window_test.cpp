@@ -12,9 +12,10 @@ using WindowTest = CalculatorTest;
 // The sizes below are those at 96 dpi. On a monitor at another density (the
 // test kit on Windows) form_dpi_e2e checks the layout instead.
 std::string NotAt96(HWND form) {
-    const UINT dpi = GetDpiForWindow(form);
-    if (dpi == 96) return {};
-    return "the window is at " + std::to_string(dpi) +
+    const std::optional<int> dpi = WindowDpi(form);
+    if (!dpi) return std::string(NoWindowDpi) + "; this test checks the layout at 96";
+    if (*dpi == 96) return {};
+    return "the window is at " + std::to_string(*dpi) +
            " dpi; this test checks the layout at 96 (form_dpi_e2e checks it at this density)";
 }
 
@@ -254,11 +255,11 @@ TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
                    bool(IsIconic(form)) == (c.state == ShowCase::Minimised);
         })) << "zoomed "
             << IsZoomed(form) << ", iconic " << IsIconic(form);
-        if (c.state != ShowCase::Minimised) {
-            const int dpi = static_cast<int>(GetDpiForWindow(form));
+        const std::optional<int> dpi = WindowDpi(form);
+        if (c.state != ShowCase::Minimised && dpi) {
             for (const Placement& p : Placements96) {
                 const Box got = ChildBox(form, app->Control(p.id));
-                const Box want = ScaleBox(p.box, dpi);
+                const Box want = ScaleBox(p.box, *dpi);
                 EXPECT_EQ(got.left, want.left) << ControlName(p.id);
                 EXPECT_EQ(got.top, want.top) << ControlName(p.id);
             }
@@ -266,6 +267,8 @@ TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
         app->PostToForm(WM_CLOSE);
         EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0));
     }
+    if (!WindowDpi(GetDesktopWindow()))
+        GTEST_SKIP() << "the show states are checked, the controls' places are not: " << NoWindowDpi;
 }
 
 }  // namespace
