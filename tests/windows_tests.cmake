@@ -220,6 +220,26 @@ target_link_libraries(kit_report PRIVATE user32 gdi32 advapi32 strict_warnings n
 set(KIT_PROGRAMS Accuracy AccuracyBrokenForm AccuracyFaults kit_report core_tests accuracy_e2e accuracy_monkey
   fault_injection_e2e fault_injection_in_process_e2e handle_balance_e2e form_dpi_e2e)
 add_custom_target(test_kit_programs DEPENDS ${KIT_PROGRAMS})
+# Every program of the kit starts on Windows 7 (tests/CMakeLists.txt,
+# imports_vista, holds the three builds of the program to Vista).
+set(kit_test_programs ${KIT_PROGRAMS})
+list(REMOVE_ITEM kit_test_programs Accuracy AccuracyBrokenForm AccuracyFaults)
+list(TRANSFORM kit_test_programs PREPEND "$<TARGET_FILE:" OUTPUT_VARIABLE kit_test_files)
+list(TRANSFORM kit_test_files APPEND ">")
+add_test(NAME imports_windows7 COMMAND ${check_imports} check ${NEWER_THAN_WINDOWS7} ${kit_test_files})
+# The check refuses a probe that calls GetDpiForWindow (Windows 10 1607) by
+# its import table, against either list.
+add_executable(planted_newer_import_probe e2e/planted_newer_import_probe.cpp)
+target_link_libraries(planted_newer_import_probe PRIVATE user32 strict_warnings)
+foreach(case "VISTA;Windows Vista" "WINDOWS7;Windows 7")
+  list(GET case 0 list)
+  list(GET case 1 oldest)
+  string(TOLOWER ${list} name)
+  add_test(NAME imports_${name}_refuses_planted_newer_import
+    COMMAND ${check_imports} check ${NEWER_THAN_${list}} $<TARGET_FILE:planted_newer_import_probe>)
+  set_tests_properties(imports_${name}_refuses_planted_newer_import PROPERTIES
+    PASS_REGULAR_EXPRESSION "imports USER32.dll!GetDpiForWindow, which ${oldest} lacks")
+endforeach()
 # What tools/make_test_kit.py reads: each program's file, the vectors that
 # core_tests reads and the maker's address that README.txt names.
 set(kit_manifest "address ${ACCURACY_MAKER_ADDRESS}\nvectors ${vectors_folder}\n")
