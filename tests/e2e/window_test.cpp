@@ -245,9 +245,9 @@ TEST_F(WindowTest, PointerIsTheHandOverTheLinkAndOnlyThere) {
     ASSERT_TRUE(MakeForeground(app_->form()));
     const bool shared = !RunsOnWine();
     const auto expected = [](int id) {
-        return LoadCursorW(nullptr, id == form1_id::Label6                              ? IDC_HAND
+        return LoadCursorW(nullptr, id == form1_id::Label6                            ? IDC_HAND
                                     : id == form1_id::edReal || id == form1_id::edGot ? IDC_IBEAM
-                                                                                       : IDC_ARROW);
+                                                                                      : IDC_ARROW);
     };
     POINT before{};
     GetCursorPos(&before);
