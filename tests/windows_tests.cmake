@@ -147,8 +147,11 @@ set_tests_properties(fault_injection_e2e PROPERTIES
 # density change, with the window in the test's own process (Wine never
 # sends WM_DPICHANGED), and the fallback box's font on a system before
 # Vista, which refuses the larger NONCLIENTMETRICSW (Wine takes either).
+# With them, what the toolkit puts back in this process: a box's modal scope
+# the thread's other windows, the catching frame the x87 unit.
 add_executable(fault_injection_in_process_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp
-  e2e/fault_injection_in_process_test.cpp e2e/colour_scheme_test.cpp)
+  e2e/fault_injection_in_process_test.cpp e2e/colour_scheme_test.cpp e2e/modal_scope_test.cpp
+  e2e/caught_fault_test.cpp)
 target_link_libraries(fault_injection_in_process_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
 add_test(NAME fault_injection_in_process_e2e
   COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_in_process_e2e>)
