@@ -60,8 +60,7 @@ RecordingBrowser::RecordingBrowser(const std::string& record) : record_(UnixPath
     createdKey_ = disposition == REG_CREATED_NEW_KEY;
     wchar_t before[1024] = {};
     DWORD size = sizeof before - sizeof(wchar_t);
-    if (RegQueryValueExW(key, L"Browsers", nullptr, nullptr, reinterpret_cast<BYTE*>(before), &size) ==
-        ERROR_SUCCESS)
+    if (RegQueryValueExW(key, L"Browsers", nullptr, nullptr, reinterpret_cast<BYTE*>(before), &size) == ERROR_SUCCESS)
         before_ = std::wstring(before);
     const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + record + "\"");
     set_ = RegSetValueExW(key, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
