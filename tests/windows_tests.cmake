@@ -134,7 +134,8 @@ add_dependencies(fault_injection_e2e Accuracy AccuracyFaults)
 # sends WM_DPICHANGED), and the fallback box's font on a system before
 # Vista, which refuses the larger NONCLIENTMETRICSW (Wine takes either).
 # With them, what the toolkit puts back in this process: a box's modal scope
-# the thread's other windows, the catching frame the x87 unit.
+# enables the thread's other windows again, the catching frame resets the
+# x87 unit.
 add_executable(fault_injection_in_process_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp
   e2e/fault_injection_in_process_test.cpp e2e/colour_scheme_test.cpp e2e/modal_scope_test.cpp
   e2e/caught_fault_test.cpp)
