@@ -70,8 +70,9 @@ RecordingBrowser::RecordingBrowser(const std::string& record) : record_(UnixPath
 
 RecordingBrowser::~RecordingBrowser() {
     if (before_) {
-        RegSetKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers", REG_SZ, before_->c_str(),
-                        static_cast<DWORD>(before_->size() + 1) * DWORD{sizeof(wchar_t)});
+        const std::wstring& value = *before_;
+        RegSetKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers", REG_SZ, value.c_str(),
+                        static_cast<DWORD>(value.size() + 1) * DWORD{sizeof(wchar_t)});
     } else {
         RegDeleteKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers");
     }
