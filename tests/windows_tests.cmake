@@ -1,5 +1,9 @@
 # End-to-end tests of the Windows program, run under Wine by CTest.
 #
+# The programs of the test kit (KIT_PROGRAMS below) run once, in the kit's
+# run as a user runs it (the test test_kit); the others are CTest tests of
+# their own.
+#
 # They need what scripts/lib/session.sh sets up: WINEPREFIX (a prefix with
 # fonts and Managed=N) and DISPLAY (an X server). The tests at 144 dpi make a
 # copy of that prefix with LogPixels 144 (fixture e2e_dpi144).
@@ -18,7 +22,8 @@ add_library(e2e_window_driver STATIC e2e/window_driver.cpp)
 target_include_directories(e2e_window_driver PUBLIC ${CMAKE_SOURCE_DIR} ${E2E_DIR})
 target_compile_definitions(e2e_window_driver PUBLIC
   UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
-target_link_libraries(e2e_window_driver PUBLIC form1_names user32 gdi32 advapi32 PRIVATE strict_warnings)
+# The toolkit for LoadSystemFunction: the test programs start on Windows 7.
+target_link_libraries(e2e_window_driver PUBLIC form1_names user32 gdi32 advapi32 PRIVATE toolkit strict_warnings)
 
 # The driver as a command for the shell scripts that press real keys.
 add_executable(windriver e2e/windriver_cli.cpp)
@@ -55,25 +60,15 @@ target_link_libraries(accuracy_e2e PRIVATE e2e_window_driver oleacc oleaut32 ole
 # The maker's address the program was built with (uMain/maker_address.h).
 target_include_directories(accuracy_e2e PRIVATE ${GENERATED_DIR})
 add_dependencies(accuracy_e2e Accuracy AccuracyBrokenForm)
-# One CTest test per executable: under emulation each Wine process costs
-# seconds, so GoogleTest runs them all in one process (its log names each
-# test). The results' decimal point needs a locale that has one.
-add_test(NAME accuracy_e2e COMMAND ${E2E_REAP_DRIVER} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_e2e> ${E2E_ARGS})
-set_tests_properties(accuracy_e2e PROPERTIES
-  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # The monkey: a seeded random walk of keys and clicks, checked step by step
-# against the number core. A short walk here; scripts/monkey.sh runs longer
-# ones.
+# against the number core. A short walk in the test run (the kit's run
+# takes this many steps; on a Windows the kit walks 500); scripts/monkey.sh
+# runs longer ones.
 set(MONKEY_STEPS 2000 CACHE STRING "Steps of the monkey test in the test run")
 add_executable(accuracy_monkey e2e/e2e_main.cpp e2e/monkey_test.cpp)
 target_link_libraries(accuracy_monkey PRIVATE e2e_window_driver core GTest::gtest strict_warnings)
 add_dependencies(accuracy_monkey Accuracy)
-add_test(NAME accuracy_monkey
-  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:accuracy_monkey> ${E2E_ARGS}
-    --monkey-seed=20261215 --monkey-steps=${MONKEY_STEPS})
-set_tests_properties(accuracy_monkey PROPERTIES
-  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 1500 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # The program seen from outside in a prefix at 144 dpi.
 add_executable(accuracy_dpi144_e2e e2e/e2e_main.cpp e2e/dpi144_test.cpp)
@@ -95,13 +90,10 @@ set_tests_properties(accuracy_dpi144_e2e PROPERTIES
   FIXTURES_REQUIRED e2e_dpi144 TIMEOUT 600 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # The window built in the test's own process, to deliver WM_DPICHANGED,
-# which Wine never sends; run at 96 dpi and again in the 144 dpi prefix.
+# which Wine never sends; at 96 dpi in the kit's run, and here in the 144
+# dpi prefix, which the kit cannot have.
 add_executable(form_dpi_e2e e2e/in_process_main.cpp e2e/form_dpi_test.cpp)
 target_link_libraries(form_dpi_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
-add_test(NAME form_dpi_e2e_96
-  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
-set_tests_properties(form_dpi_e2e_96 PROPERTIES
-  ENVIRONMENT "E2E_EXPECT_DPI=96" TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
 add_test(NAME form_dpi_e2e_144
   COMMAND ${E2E_REAP} env WINEPREFIX=${E2E_PREFIX144} WINEDEBUG=-all wine $<TARGET_FILE:form_dpi_e2e>)
 set_tests_properties(form_dpi_e2e_144 PROPERTIES
@@ -136,23 +128,18 @@ add_executable(fault_injection_e2e e2e/e2e_main.cpp e2e/faults_program.cpp e2e/f
   e2e/own_dialog_test.cpp)
 target_link_libraries(fault_injection_e2e PRIVATE e2e_window_driver GTest::gtest strict_warnings)
 add_dependencies(fault_injection_e2e Accuracy AccuracyFaults)
-add_test(NAME fault_injection_e2e
-  COMMAND ${E2E_REAP_DRIVER} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_e2e> ${E2E_ARGS}
-    --faults-exe=$<TARGET_FILE:AccuracyFaults>)
-set_tests_properties(fault_injection_e2e PROPERTIES
-  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # Through this process's own import table: a font that cannot be made at a
 # density change, with the window in the test's own process (Wine never
 # sends WM_DPICHANGED), and the fallback box's font on a system before
 # Vista, which refuses the larger NONCLIENTMETRICSW (Wine takes either).
+# With them, what the toolkit puts back in this process: a box's modal scope
+# enables the thread's other windows again, the catching frame resets the
+# x87 unit.
 add_executable(fault_injection_in_process_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp
-  e2e/fault_injection_in_process_test.cpp e2e/colour_scheme_test.cpp)
+  e2e/fault_injection_in_process_test.cpp e2e/colour_scheme_test.cpp e2e/modal_scope_test.cpp
+  e2e/caught_fault_test.cpp)
 target_link_libraries(fault_injection_in_process_e2e PRIVATE program e2e_window_driver GTest::gtest strict_warnings)
-add_test(NAME fault_injection_in_process_e2e
-  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:fault_injection_in_process_e2e>)
-set_tests_properties(fault_injection_in_process_e2e PROPERTIES
-  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 300 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # Handle balance: the window and its application object in the test's own
 # process, the objects it makes counted through its import table (Wine's
@@ -162,10 +149,6 @@ set_tests_properties(fault_injection_in_process_e2e PROPERTIES
 add_executable(handle_balance_e2e e2e/in_process_main.cpp e2e/fault_injection.cpp e2e/object_ledger.cpp
   e2e/handle_balance_test.cpp)
 target_link_libraries(handle_balance_e2e PRIVATE program GTest::gtest strict_warnings)
-add_test(NAME handle_balance_e2e
-  COMMAND ${E2E_REAP} env WINEDEBUG=-all wine $<TARGET_FILE:handle_balance_e2e>)
-set_tests_properties(handle_balance_e2e PROPERTIES
-  ENVIRONMENT LC_ALL=C.UTF-8 TIMEOUT 900 LABELS e2e RESOURCE_LOCK wine_desktop)
 
 # A DLL planted beside the program is never loaded: the marker DLL notes
 # every load. It lies beside the test program (for its loader cases, and as
@@ -219,6 +202,26 @@ target_link_libraries(kit_report PRIVATE user32 gdi32 advapi32 strict_warnings n
 set(KIT_PROGRAMS Accuracy AccuracyBrokenForm AccuracyFaults kit_report core_tests accuracy_e2e accuracy_monkey
   fault_injection_e2e fault_injection_in_process_e2e handle_balance_e2e form_dpi_e2e)
 add_custom_target(test_kit_programs DEPENDS ${KIT_PROGRAMS})
+# Every program of the kit starts on Windows 7 (tests/CMakeLists.txt,
+# imports_vista, holds the three builds of the program to Vista).
+set(kit_test_programs ${KIT_PROGRAMS})
+list(REMOVE_ITEM kit_test_programs Accuracy AccuracyBrokenForm AccuracyFaults)
+list(TRANSFORM kit_test_programs PREPEND "$<TARGET_FILE:" OUTPUT_VARIABLE kit_test_files)
+list(TRANSFORM kit_test_files APPEND ">")
+add_test(NAME imports_windows7 COMMAND ${check_imports} check ${NEWER_THAN_WINDOWS7} ${kit_test_files})
+# The check refuses a probe that calls GetDpiForWindow (Windows 10 1607) by
+# its import table, against either list.
+add_executable(planted_newer_import_probe e2e/planted_newer_import_probe.cpp)
+target_link_libraries(planted_newer_import_probe PRIVATE user32 strict_warnings)
+foreach(case "VISTA;Windows Vista" "WINDOWS7;Windows 7")
+  list(GET case 0 list)
+  list(GET case 1 oldest)
+  string(TOLOWER ${list} name)
+  add_test(NAME imports_${name}_refuses_planted_newer_import
+    COMMAND ${check_imports} check ${NEWER_THAN_${list}} $<TARGET_FILE:planted_newer_import_probe>)
+  set_tests_properties(imports_${name}_refuses_planted_newer_import PROPERTIES
+    PASS_REGULAR_EXPRESSION "imports USER32.dll!GetDpiForWindow, which ${oldest} lacks")
+endforeach()
 # What tools/make_test_kit.py reads: each program's file, the vectors that
 # core_tests reads and the maker's address that README.txt names.
 set(kit_manifest "address ${ACCURACY_MAKER_ADDRESS}\nvectors ${vectors_folder}\n")
@@ -230,8 +233,11 @@ file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/test-kit-files.txt CONTENT "${kit_man
 # The kit as a user meets it: made from this build, unpacked into a folder of
 # a fresh prefix, run by Wine's cmd; its report must close with "N passed, 0
 # failed", name every skipped test's reason, and leave the prefix's settings
-# and everything outside the kit's folder as they were.
+# and everything outside the kit's folder as they were. This is the one run
+# of the kit's programs in the test command; a failure names each program
+# and its failed tests. Under Wine the link's tests have their recording
+# browser, and the monkey walks MONKEY_STEPS.
 add_test(NAME test_kit
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/kit/kit_test.sh --build ${PROJECT_BINARY_DIR}
-    --exe $<TARGET_FILE:Accuracy>)
+    --exe $<TARGET_FILE:Accuracy> --monkey-steps ${MONKEY_STEPS})
 set_tests_properties(test_kit PROPERTIES TIMEOUT 2400 LABELS e2e RESOURCE_LOCK wine_desktop)

@@ -66,6 +66,7 @@ class PeFile:
         self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
         self.section_alignment, self.file_alignment = struct.unpack_from("<II", data, optional + 32)
         directories = optional + (96 if magic == 0x10B else 112)  # PE32 or PE32+
+        self.thunk_size = 4 if magic == 0x10B else 8
         self.import_rva = struct.unpack_from("<I", data, directories + 8)[0]
         self.relocation_size = struct.unpack_from("<I", data, directories + 5 * 8 + 4)[0]
         self.sections = []
@@ -87,13 +88,26 @@ class PeFile:
         return self.data[at:self.data.index(b"\0", at)].decode("ascii", "replace")
 
     def imported_dlls(self):
-        names = []
+        return [dll for dll, _ in self.imports()]
+
+    def imports(self):
+        """Each imported DLL with the names of its functions (an import by
+        ordinal as "#N"), in the order of the import directory."""
+        found = []
         at = self.offset(self.import_rva)
         while True:
-            name_rva = struct.unpack_from("<I", self.data, at + 12)[0]
+            lookup_rva, _, _, name_rva, address_rva = struct.unpack_from("<IIIII", self.data, at)
             if name_rva == 0:
-                return names
-            names.append(self.string_at(name_rva))
+                return found
+            functions = []
+            # A thunk's high bit marks an ordinal; else it is the RVA of a
+            # hint (two bytes) and the name.
+            entry = self.offset(lookup_rva or address_rva)
+            form, ordinal_bit = ("<I", 1 << 31) if self.thunk_size == 4 else ("<Q", 1 << 63)
+            while (thunk := struct.unpack_from(form, self.data, entry)[0]) != 0:
+                functions.append(f"#{thunk & 0xFFFF}" if thunk & ordinal_bit else self.string_at(thunk + 2))
+                entry += self.thunk_size
+            found.append((self.string_at(name_rva), functions))
             at += 20
 
 

@@ -16,7 +16,7 @@ using Dpi144Test = CalculatorTest;
 
 TEST_F(Dpi144Test, WindowAndControlsAreScaledByOneAndAHalf) {
     HWND form = app_->form();
-    ASSERT_EQ(GetDpiForWindow(form), UINT(Dpi)) << "this test needs a prefix with LogPixels 144";
+    ASSERT_EQ(WindowDpi(form), std::optional<int>(Dpi)) << "this test needs a prefix with LogPixels 144";
     EXPECT_EQ(ClientBox(form), (Box{0, 0, 330, 548})) << ToString(ClientBox(form));
     for (int id : {form1_id::edReal, form1_id::edGot}) {
         const Box b = ChildBox(form, app_->Control(id));

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -49,13 +50,33 @@ RecordingBrowser::RecordingBrowser(const std::string& record) : record_(UnixPath
     DeleteFileW(record_.c_str());
     const std::string script = Option("record-browser");
     if (script.empty()) return;
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, BrowserKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
+                        &disposition) != ERROR_SUCCESS)
+        return;
+    // The setting as found comes back when this ends: the test kit checks
+    // that a run leaves the prefix's settings as they were.
+    createdKey_ = disposition == REG_CREATED_NEW_KEY;
+    wchar_t before[1024] = {};
+    DWORD size = sizeof before - sizeof(wchar_t);
+    if (RegQueryValueExW(key, L"Browsers", nullptr, nullptr, reinterpret_cast<BYTE*>(before), &size) == ERROR_SUCCESS)
+        before_ = std::wstring(before);
     const std::wstring command = Wide("/bin/sh \"" + script + "\" \"" + record + "\"");
-    set_ = RegSetKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers", REG_SZ, command.c_str(),
-                           static_cast<DWORD>(command.size() + 1) * DWORD{sizeof(wchar_t)}) == ERROR_SUCCESS;
+    set_ = RegSetValueExW(key, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                          static_cast<DWORD>(command.size() + 1) * DWORD{sizeof(wchar_t)}) == ERROR_SUCCESS;
+    RegCloseKey(key);
 }
 
 RecordingBrowser::~RecordingBrowser() {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers");
+    if (before_) {
+        const std::wstring& value = *before_;
+        RegSetKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers", REG_SZ, value.c_str(),
+                        static_cast<DWORD>(value.size() + 1) * DWORD{sizeof(wchar_t)});
+    } else {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, BrowserKey, L"Browsers");
+    }
+    if (createdKey_) RegDeleteKeyW(HKEY_CURRENT_USER, BrowserKey);
     DeleteFileW(record_.c_str());
 }
 
@@ -182,6 +203,10 @@ int main(int argc, char** argv) {
         if (arg.rfind("--", 0) == 0 && eq != std::string::npos)
             e2e::Options()[arg.substr(2, eq - 2)] = arg.substr(eq + 1);
     }
+    // The test kit's run under Wine (tests/kit/kit_test.sh) names the
+    // recording browser here: its run-tests.cmd is the one users run.
+    if (const char* browser = std::getenv("E2E_RECORD_BROWSER"); browser && e2e::Option("record-browser").empty())
+        e2e::Options()["record-browser"] = browser;
     e2e::BecomeDpiAware();
     ::testing::AddGlobalTestEnvironment(new CloseSharedCalculator);
     return RUN_ALL_TESTS();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ std::wstring UnixPathOnZ(const std::string& unix_path);
 // HKCU\Software\Wine\WineBrowser "Browsers" with the address as its last
 // argument. While this lives, that command is the recording browser
 // (--record-browser=), which appends each address it is given as a line to
-// the Unix file `record`; the setting and the file go with it.
+// the Unix file `record`. The file goes with it, and the setting is as
+// before: the value put back, the key removed if this made it.
 class RecordingBrowser {
 public:
     explicit RecordingBrowser(const std::string& record);
@@ -42,6 +44,8 @@ public:
 private:
     std::wstring record_;
     bool set_ = false;
+    bool createdKey_ = false;
+    std::optional<std::wstring> before_;  // the value "Browsers" as found
 };
 
 // The texts of the boxes.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/toolkit/system_function.h"
 #include "uMain/core/form1_names.h"
 
 namespace e2e {
@@ -443,9 +444,21 @@ wchar_t UserDecimalSeparator() {
     return GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 ? separator[0] : L'.';
 }
 
+// The test programs start on Windows 7: functions it lacks are looked up.
 void BecomeDpiAware() {
-    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) SetProcessDPIAware();
+    static const auto setContext =
+        LoadSystemFunction<decltype(&SetProcessDpiAwarenessContext)>(L"user32.dll", "SetProcessDpiAwarenessContext");
+    if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) SetProcessDPIAware();
 }
+
+std::optional<int> WindowDpi(HWND window) {
+    static const auto getDpi = LoadSystemFunction<decltype(&GetDpiForWindow)>(L"user32.dll", "GetDpiForWindow");
+    if (!getDpi) return std::nullopt;
+    return static_cast<int>(getDpi(window));
+}
+
+const char NoWindowDpi[] =
+    "this Windows has no GetDpiForWindow (Windows 10 1607 and later have it), so the window's density is not known";
 
 // ---- App
 

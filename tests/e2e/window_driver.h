@@ -172,8 +172,14 @@ bool PutOnClipboard(const std::wstring& text);
 bool MakeForeground(HWND hwnd);
 
 // Makes this process aware of each monitor's pixel density, so that it sees
-// the calculator's windows in the same pixels as the calculator does.
+// the calculator's windows in the same pixels as the calculator does: per
+// monitor from Windows 10 1703 on, else aware of the system's density.
 void BecomeDpiAware();
+
+// The density of a window by GetDpiForWindow, or none where Windows lacks
+// it (before Windows 10 1607); NoWindowDpi says so in a skipped test.
+std::optional<int> WindowDpi(HWND window);
+extern const char NoWindowDpi[];
 
 class App {
 public:

@@ -12,9 +12,10 @@ using WindowTest = CalculatorTest;
 // The sizes below are those at 96 dpi. On a monitor at another density (the
 // test kit on Windows) form_dpi_e2e checks the layout instead.
 std::string NotAt96(HWND form) {
-    const UINT dpi = GetDpiForWindow(form);
-    if (dpi == 96) return {};
-    return "the window is at " + std::to_string(dpi) +
+    const std::optional<int> dpi = WindowDpi(form);
+    if (!dpi) return std::string(NoWindowDpi) + "; this test checks the layout at 96";
+    if (*dpi == 96) return {};
+    return "the window is at " + std::to_string(*dpi) +
            " dpi; this test checks the layout at 96 (form_dpi_e2e checks it at this density)";
 }
 
@@ -227,6 +228,63 @@ TEST_F(WindowTest, PaintsTheColoursOfItsDescription) {
     EXPECT_TRUE(ClientPicture(app_->Control(form1_id::Label6)).Has(RGB(0, 0, 255)));
 }
 
+HCURSOR ShownPointer() {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
+// The pointer moved over the controls for real: the system asks the control
+// under it (WM_SETCURSOR) which pointer to show. The moves go back and forth
+// between the link and the others, so each shows another pointer and each
+// wait ends once the control under the pointer has answered. Windows shares
+// the system's pointers between processes, so there each is known by its
+// handle; Wine gives each process its own handles, and there the hand is the
+// pointer that only the link shows.
+TEST_F(WindowTest, PointerIsTheHandOverTheLinkAndOnlyThere) {
+    ASSERT_TRUE(MakeForeground(app_->form()));
+    const bool shared = !RunsOnWine();
+    const auto expected = [](int id) {
+        return LoadCursorW(nullptr, id == form1_id::Label6                            ? IDC_HAND
+                                    : id == form1_id::edReal || id == form1_id::edGot ? IDC_IBEAM
+                                                                                      : IDC_ARROW);
+    };
+    POINT before{};
+    GetCursorPos(&before);
+    const auto moveOver = [&](int id) {
+        const Box b = ScreenBox(app_->Control(id));
+        SetCursorPos(b.left + b.width / 2, b.top + b.height / 2);
+    };
+    // Where the pointer was is not known: the first pointer is read once it
+    // has changed, or after a moment if it was that one already.
+    const HCURSOR first = ShownPointer();
+    moveOver(form1_id::Label1);
+    WaitFor([&] { return ShownPointer() != first; }, Millis{2000});
+    HCURSOR last = ShownPointer();
+    std::vector<std::pair<int, HCURSOR>> shown{{form1_id::Label1, last}};
+    for (int id : {form1_id::Label6, form1_id::edReal, form1_id::Label6, form1_id::Button1, form1_id::Label6,
+                   form1_id::edGot, form1_id::Label6}) {
+        moveOver(id);
+        EXPECT_TRUE(WaitFor([&] { return ShownPointer() != last; }))
+            << "the pointer over " << ControlName(id) << " is the one before it";
+        last = ShownPointer();
+        shown.emplace_back(id, last);
+    }
+    SetCursorPos(before.x, before.y);
+    const HCURSOR hand = shown[1].second;
+    for (const auto& [id, pointer] : shown) {
+        SCOPED_TRACE(ControlName(id));
+        if (id == form1_id::Label6) {
+            EXPECT_EQ(pointer, hand) << "the link shows one pointer";
+        } else {
+            EXPECT_NE(pointer, hand) << "the hand over " << ControlName(id);
+        }
+        if (shared) {
+            EXPECT_EQ(pointer, expected(id));
+        }
+    }
+}
+
 struct ShowCase {
     const char* name;
     std::optional<WORD> show;
@@ -254,11 +312,11 @@ TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
                    bool(IsIconic(form)) == (c.state == ShowCase::Minimised);
         })) << "zoomed "
             << IsZoomed(form) << ", iconic " << IsIconic(form);
-        if (c.state != ShowCase::Minimised) {
-            const int dpi = static_cast<int>(GetDpiForWindow(form));
+        const std::optional<int> dpi = WindowDpi(form);
+        if (c.state != ShowCase::Minimised && dpi) {
             for (const Placement& p : Placements96) {
                 const Box got = ChildBox(form, app->Control(p.id));
-                const Box want = ScaleBox(p.box, dpi);
+                const Box want = ScaleBox(p.box, *dpi);
                 EXPECT_EQ(got.left, want.left) << ControlName(p.id);
                 EXPECT_EQ(got.top, want.top) << ControlName(p.id);
             }
@@ -266,6 +324,8 @@ TEST(ShowStateTest, FollowsTheLaunchersShowStateAndIgnoresArguments) {
         app->PostToForm(WM_CLOSE);
         EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(0));
     }
+    if (!WindowDpi(GetDesktopWindow()))
+        GTEST_SKIP() << "the show states are checked, the controls' places are not: " << NoWindowDpi;
 }
 
 }  // namespace

@@ -90,9 +90,14 @@ def report(path, cmd):
             faults.append(f"{failed} failed")
         if passed == 0:
             faults.append("nothing passed")
+    # Each failure under the program that had it, so that the log's last
+    # lines name both.
+    program = None
     for line in lines:
-        if line.startswith("  FAILED: "):
-            print(line)
+        if m := re.match(r"(\S+): .* (\d+) failed, \d+ skipped$", line):
+            program = m.group(1)
+        elif line.startswith("  FAILED: "):
+            print(f"{program}: {line.strip()}")
     for fault in faults:
         print(f"report.txt: {fault}")
     if not faults:

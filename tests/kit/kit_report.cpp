@@ -327,7 +327,7 @@ std::string ExitCodeText(const std::string& code) {
     std::string text = code + " (0x" + Hex(static_cast<DWORD>(n), 8) + ")";
     if (n == 0xC0000139 || n == 0xC0000135 || n == 0xC000007B)
         text +=
-            ": it could not start, a system function or DLL is missing (the test programs need Windows 10 1703 "
+            ": it could not start, a system function or DLL is missing (the test programs need Windows 7 SP1 "
             "or later)";
     if (n == 0xC0000005) text += ": an access violation";
     return text;

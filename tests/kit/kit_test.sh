@@ -11,19 +11,27 @@
 #   kit_test.sh --build DIR --exe ACCURACY_EXE   make the kit from the build
 #   kit_test.sh --zip ZIP                        run a kit already made
 #   kit_test.sh --build DIR --exe EXE --make-only  only make it, twice
+#   --monkey-steps N                             the walk's steps (the kit: 500)
 #
-# Needs DISPLAY (an X server; scripts/windows-tests.sh has one) or starts
-# one. KIT_TEST_KEEP=DIR copies the unpacked kit, after its run, to DIR.
+# Under Wine the link's tests have a recording browser (E2E_RECORD_BROWSER,
+# tests/e2e/record-browser.sh), so nothing of the kit's programs is left
+# for a run of their own: this is the test command's one run of them.
+#
+# Starts an X server of its own, as a user's desktop has no other Wine's
+# windows: the tests move the real pointer, and a window of another prefix
+# on a shared display would take it. KIT_TEST_KEEP=DIR copies the unpacked
+# kit, after its run, to DIR.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="" exe="" zip="" make_only=false
+build="" exe="" zip="" make_only=false monkey_steps=""
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$2; shift 2 ;;
     --exe) exe=$2; shift 2 ;;
     --zip) zip=$2; shift 2 ;;
     --make-only) make_only=true; shift ;;
+    --monkey-steps) monkey_steps=$2; shift 2 ;;
     *) echo "kit_test.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -62,8 +70,8 @@ if [ -z "$zip" ]; then
 fi
 if $make_only; then exit 0; fi
 
-# A fresh throw-away prefix, on the caller's display if it has one.
-wine_session_start
+# A fresh throw-away prefix on a display of its own.
+wine_session_start --private-display
 kit="$WINEPREFIX/drive_c/Kit run"
 mkdir -p "$kit"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$kit"
@@ -85,6 +93,8 @@ snapshot before
 echo "== run-tests.cmd in $kit"
 start=$(date +%s)
 status=0
+export E2E_RECORD_BROWSER=$root/tests/e2e/record-browser.sh
+if [ -n "$monkey_steps" ]; then export E2E_MONKEY_STEPS=$monkey_steps; fi
 (cd "$kit" && LC_ALL=C.UTF-8 wine cmd /c run-tests.cmd </dev/null) || status=$?
 echo "== run-tests.cmd ended with $status after $(($(date +%s) - start)) s"
 if [ -n "${KIT_TEST_KEEP:-}" ]; then mkdir -p "$KIT_TEST_KEEP" && cp -r "$kit/." "$KIT_TEST_KEEP/"; fi

@@ -10,6 +10,8 @@ if not exist work mkdir work
 set "TEMP=%CD%\work"
 set "TMP=%CD%\work"
 set "ACCURACY_VECTORS=vectors"
+rem The monkey's walk: 500 steps unless E2E_MONKEY_STEPS says otherwise.
+if not defined E2E_MONKEY_STEPS set "E2E_MONKEY_STEPS=500"
 echo Accuracy test kit: it takes a few minutes. Please leave the mouse and the
 echo keyboard alone until it ends: the tests press keys in the calculator.
 echo.
@@ -21,7 +23,7 @@ kit_report.exe facts > report.txt
 set "PROGRAMS="
 call :run core_tests
 call :run accuracy_e2e --accuracy-exe=Accuracy.exe --broken-exe=AccuracyBrokenForm.exe --work-dir=work
-call :run accuracy_monkey --accuracy-exe=Accuracy.exe --work-dir=work --monkey-seed=20261215 --monkey-steps=500
+call :run accuracy_monkey --accuracy-exe=Accuracy.exe --work-dir=work --monkey-seed=20261215 --monkey-steps=%E2E_MONKEY_STEPS%
 call :run fault_injection_e2e --accuracy-exe=Accuracy.exe --faults-exe=AccuracyFaults.exe --work-dir=work
 call :run fault_injection_in_process_e2e
 call :run handle_balance_e2e
