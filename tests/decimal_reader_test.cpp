@@ -3,6 +3,7 @@
 // model of the same steps in exact rational arithmetic.
 #include "numtext/core/decimal_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -187,8 +188,8 @@ TEST(ParseDecimalText, ShortTextsReadAsTheNearestExtended) {
 // fault.
 std::string Outcome(std::int32_t (*read)(const char16_t*, std::size_t, Extended&), const std::string& narrow) {
     const std::u16string text(narrow.begin(), narrow.end());
-    Extended value;
     try {
+        Extended value;
         const std::int32_t stop = read(text.data(), text.size(), value);
         return std::to_string(stop) + " " + DescribeBits(value);
     } catch (const EOverflow&) {
@@ -208,6 +209,16 @@ std::string RandomDigits(std::mt19937_64& random, int count) {
     std::string digits = std::to_string(1 + random() % 9);
     for (int i = 1; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
     return digits;
+}
+
+// The first text that the reader and the steps read differently, with
+// both outcomes; empty when there is none.
+std::string FirstDifference(const std::vector<std::string>& texts) {
+    const auto found = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+        return Outcome(reference::ParseDecimalText, text) != Outcome(Ours, text);
+    });
+    if (found == texts.end()) return {};
+    return *found + ": steps " + Outcome(reference::ParseDecimalText, *found) + ", ours " + Outcome(Ours, *found);
 }
 
 // Short and long digits, scales over the whole range and at its ends.
@@ -232,8 +243,7 @@ TEST(ParseDecimalText, ScalesOverTheWholeRangeGiveTheStepsBits) {
             n % 4 == 0 ? static_cast<int>(random() % 400) - 200 : static_cast<int>(random() % 10300) - 5150;
         texts.push_back(ExponentText(random() % 2 != 0, digits, pointAt, exponent));
     }
-    for (const std::string& text : texts)
-        ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
+    EXPECT_EQ("", FirstDifference(texts));
 }
 
 // Every rounding mode at each of the three precisions, with the
@@ -267,9 +277,7 @@ TEST(ParseDecimalText, UnderEveryRoundingAndPrecisionGivesTheUnitsSteps) {
             const auto word = static_cast<std::uint16_t>(
                 (CalculatorControlWord & ~(X87PrecisionField | X87RoundingField)) | precision | rounding);
             TemporaryControlWord other(word);
-            for (const std::string& text : texts)
-                ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text))
-                    << text << " under the word " << std::hex << word;
+            EXPECT_EQ("", FirstDifference(texts)) << "under the word " << std::hex << word;
         }
     }
 }
@@ -336,8 +344,7 @@ TEST(ParseDecimalText, ManyDigitsGiveTheStepsBits) {
         if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
         texts.push_back(text);
     }
-    for (const std::string& text : texts)
-        ASSERT_EQ(Outcome(reference::ParseDecimalText, text), Outcome(Ours, text)) << text;
+    EXPECT_EQ("", FirstDifference(texts));
 }
 
 }  // namespace
