@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/core/fp_environment.h"
+#include "app/core/fp_faults.h"
 #include "extended_testing.h"
 
 namespace {
@@ -87,6 +88,14 @@ TEST(FormatPicture, NeverExceedsTheLongestText) {
 TEST(FormatPicture, NeverFaultsAndLeavesTheUnitClean) {
     for (const PictureCase& c : PictureCases) FormatPicture(c.value, ResultPicture, u'.');
     EXPECT_EQ(0, ReadStatusWord() & X87ErrorSummary);
+}
+
+// The integer digits stand for the steps only where the word masks the
+// inexact condition: with it unmasked the steps run, and their inexact
+// product raises the fault (the unit is reset to the calculator's word).
+TEST(FormatPicture, UnmaskedInexactConditionTakesTheSteps) {
+    TemporaryControlWord inexactUnmasked(CalculatorControlWord & ~X87Inexact);
+    EXPECT_FAULT(FormatPicture(12.34567L, ResultPicture, u'.'), EInvalidOp, "Invalid floating point operation");
 }
 
 TEST(ToDecimalForm, RoundsTwiceAndDropsTrailingZeros) {
