@@ -148,14 +148,6 @@ TEST(ResultText, PictureTextsSurviveTheRoundTrip) {
     }
 }
 
-// a * 10^n exactly, nine digits a step.
-big::Limbs TimesPowerOfTen(big::Limbs a, int n) {
-    for (; n >= 9; n -= 9) a = big::Multiply(a, big::FromU64(1000000000));
-    std::uint64_t rest = 1;
-    for (; n > 0; --n) rest *= 10;
-    return big::Multiply(a, big::FromU64(rest));
-}
-
 // Whether `read` is the decimal text's number rounded once to the nearest
 // Extended, ties to even. The text is a picture text written with ".":
 // [-]digits[.digits][E[-]digits]. With D the text's number and s * 2^q the
@@ -194,12 +186,12 @@ big::Limbs TimesPowerOfTen(big::Limbs a, int n) {
     const bool lowestOfBinade = bits.significand == 0x8000000000000000ull;
     // Everything times 10^max(0, -exponent) * 2^max(0, 2 - q), so all are integers.
     const int tens = exponent < 0 ? -exponent : 0, twos = q < 2 ? 2 - q : 0;
-    const big::Limbs number = big::ShiftLeft(TimesPowerOfTen(digits, exponent + tens), twos);
+    const big::Limbs number = big::ShiftLeft(big::Multiply(digits, big::PowerOfTen(exponent + tens)), twos);
     auto midpoint = [&](int offset) {
         const big::Limbs fourS = big::ShiftLeft(big::FromU64(bits.significand), 2);
         big::Limbs m = offset > 0 ? big::Add(fourS, big::FromU64(static_cast<std::uint64_t>(offset))) : fourS;
         if (offset < 0) big::SubtractInPlace(m, big::FromU64(static_cast<std::uint64_t>(-offset)));
-        return TimesPowerOfTen(big::ShiftLeft(m, q - 2 + twos), tens);
+        return big::Multiply(big::ShiftLeft(m, q - 2 + twos), big::PowerOfTen(tens));
     };
     const int belowHigh = big::Compare(number, midpoint(2));
     const int aboveLow = big::Compare(number, midpoint(lowestOfBinade ? -1 : -2));

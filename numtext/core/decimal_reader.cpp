@@ -3,7 +3,6 @@
 #include "app/core/extended_ops.h"
 #include "app/core/fp_environment.h"
 #include "numtext/core/decimal_scaling.h"
-#include "numtext/core/power_tables.h"
 
 namespace {
 
@@ -81,10 +80,8 @@ public:
         if (!unchecked) {
             result = ScaleByPowerOfTen(result, scale);
         } else {
-            auto apply = [&](Extended factor) { result = scale > 0 ? result * factor : result / factor; };
-            if (n % 32 != 0) apply(PowersOfTenSmall[n % 32]);
-            if (n / 32 % 16 != 0) apply(PowersOfTenMedium[n / 32 % 16]);
-            if (n / 512 != 0) apply(PowersOfTenLarge[n / 512]);
+            ForEachPowerOfTenFactor(n,
+                                    [&](Extended factor) { result = scale > 0 ? result * factor : result / factor; });
         }
         return negative ? -result : result;
     }

@@ -26,8 +26,19 @@
 #include <cstdint>
 
 #include "app/core/extended.h"
+#include "numtext/core/power_tables.h"
 
 // 32 * 16 * 10: the first scale beyond the three tables.
 constexpr std::int32_t ScaleLimit = 5120;
 
 Extended ScaleByPowerOfTen(Extended value, std::int32_t scale);
+
+// The chain's factors for n = |scale| (0 < n < ScaleLimit), in its order,
+// each handed to apply; a factor of 1 is skipped. ScaleByPowerOfTen applies
+// them checked, the reader unchecked where nothing can fault.
+template <class Apply>
+void ForEachPowerOfTenFactor(std::int64_t n, Apply apply) {
+    if (n % 32 != 0) apply(PowersOfTenSmall[n % 32]);
+    if (n / 32 % 16 != 0) apply(PowersOfTenMedium[n / 32 % 16]);
+    if (n / 512 != 0) apply(PowersOfTenLarge[n / 512]);
+}

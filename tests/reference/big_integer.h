@@ -83,6 +83,15 @@ inline Limbs Multiply(const Limbs& a, const Limbs& b) {
     return p;
 }
 
+// 10^n, nine digits a step.
+inline Limbs PowerOfTen(int n) {
+    Limbs power = FromU64(1);
+    for (; n >= 9; n -= 9) power = Multiply(power, FromU64(1000000000));
+    std::uint64_t rest = 1;
+    for (; n > 0; --n) rest *= 10;
+    return Multiply(power, FromU64(rest));
+}
+
 inline Limbs ShiftLeft(const Limbs& a, int n) {
     if (a.empty()) return a;
     const auto words = static_cast<std::size_t>(n / 32);

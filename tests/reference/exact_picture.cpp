@@ -16,6 +16,7 @@ using big::Divide;
 using big::FromU64;
 using big::Limbs;
 using big::Multiply;
+using big::PowerOfTen;
 using big::ShiftLeft;
 using big::ShiftRight;
 using big::ToU64;
@@ -97,10 +98,7 @@ Binary NearestPowerOfTen(int n) {
     static std::map<int, Binary> known;
     const auto found = known.find(n);
     if (found != known.end()) return found->second;
-    Limbs power = FromU64(1);
-    const Limbs ten = FromU64(10);
-    for (int i = 0; i < n; ++i) power = Multiply(power, ten);
-    return known[n] = Round(power, FromU64(1), 0, 64, Rounding::Nearest);
+    return known[n] = Round(PowerOfTen(n), FromU64(1), 0, 64, Rounding::Nearest);
 }
 
 Binary Times(Binary a, Binary b, Word w) {
