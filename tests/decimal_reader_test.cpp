@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/extended_ops.h"
@@ -300,6 +301,65 @@ TEST(ParseDecimalText, NarrowerPrecisionsRoundTheDigitsPastTheirEdge) {
     }
     ASSERT_EQ(0, ParseDecimalText(u"9007199254740993", value));
     EXPECT_SAME_EXTENDED(9007199254740993.0L, value);
+}
+
+// A word loaded straight into the unit (fldcw), as system code or another
+// library may load one: nothing of the environment hears of it, so the
+// reader must take the word in force from the unit itself. The word in
+// force before is loaded again, flags cleared, at the end.
+class DirectlyLoadedWord {
+public:
+    explicit DirectlyLoadedWord(std::uint16_t word) : saved_(ReadControlWord()) { Load(word); }
+    ~DirectlyLoadedWord() { Load(saved_); }
+    DirectlyLoadedWord(const DirectlyLoadedWord&) = delete;
+    DirectlyLoadedWord& operator=(const DirectlyLoadedWord&) = delete;
+
+    static void Load(std::uint16_t word) { __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(word)); }
+
+private:
+    std::uint16_t saved_;
+};
+
+// 53-bit and 24-bit precision with every condition masked, the words that
+// Windows gives a new thread and that a graphics library may leave behind.
+constexpr std::uint16_t Masked53 = 0x127F, Masked24 = 0x107F;
+
+TEST(ParseDecimalText, FollowsAWordLoadedBehindTheEnvironmentsBack) {
+    const std::vector<std::string> texts = EdgeAndRandomTexts();
+    for (const std::uint16_t word : {Masked53, Masked24}) {
+        DirectlyLoadedWord loaded(word);
+        EXPECT_EQ("", FirstDifference(texts)) << "under the word " << std::hex << word;
+    }
+    Extended value;
+    {
+        DirectlyLoadedWord loaded(Masked53);
+        ASSERT_EQ(0, ParseDecimalText(u"9007199254740993", value));
+        EXPECT_SAME_EXTENDED(0x1p53L, value);  // 2^53 + 1 rounds to even, down
+    }
+    {
+        DirectlyLoadedWord loaded(Masked24);
+        ASSERT_EQ(0, ParseDecimalText(u"16777217", value));
+        EXPECT_SAME_EXTENDED(0x1p24L, value);
+    }
+}
+
+// The x87 word belongs to a thread: a second thread that loads its own
+// word reads by that word, whatever this thread's word is.
+TEST(ParseDecimalText, OnAnotherThreadFollowsThatThreadsWord) {
+    const std::vector<std::string> texts = EdgeAndRandomTexts();
+    for (const std::uint16_t word : {Masked53, Masked24}) {
+        std::string difference = "not run";
+        std::uint16_t ownWord = 0;
+        std::thread reader([&] {
+            DirectlyLoadedWord::Load(word);
+            ownWord = ReadControlWord();
+            difference = FirstDifference(texts);
+        });
+        reader.join();
+        ASSERT_EQ(word, ownWord | X87ReservedControlBit);
+        EXPECT_EQ("", difference) << "on a thread under the word " << std::hex << word;
+    }
+    EXPECT_EQ(CalculatorControlWord, ReadControlWord() & ~X87ReservedControlBit) << "this thread's word stays";
 }
 
 // With the underflow condition unmasked a quotient below the normal range

@@ -20,7 +20,6 @@
 // nor keep excess precision: every result is the instruction's own.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 
 #include "app/core/extended.h"
@@ -32,10 +31,7 @@ namespace x87_detail {
 
 // After the asm: the error object of a fault, else nothing.
 inline void RaiseIfFaulted(std::uint16_t status, std::uint16_t control) {
-    if (status & X87ErrorSummary) {
-        LoadedControlWord = DefaultControlWord;  // what the fault path's reset loaded
-        RaiseFault(ProcessorExceptionRecord{status, control});
-    }
+    if (status & X87ErrorSummary) RaiseFault(ProcessorExceptionRecord{status, control});
 }
 
 }  // namespace x87_detail
@@ -132,15 +128,13 @@ inline bool CompareEqual(Extended a, Extended b) {
 // True when the word in force rounds to nearest with a 64-bit significand
 // and masks the inexact condition. Then a checked operation that can neither
 // overflow nor underflow gives the correctly rounded result and no fault, so
-// integer code may give it instead. The word is the one the environment
-// loaded (fp_environment.h); debug builds check it against the unit.
+// integer code may give it instead. The word is the one in force.
 inline bool RoundsToNearestWithoutTraps() {
-    assert(LoadedControlWord == 0 || (LoadedControlWord | X87ReservedControlBit) == ReadControlWord());
     // Bits that must be set (a 64-bit significand fills the precision field)
     // and a rounding field that must be zero.
     constexpr std::uint16_t Required = X87Precision64 | X87Inexact;
     // cppcheck-suppress badBitmaskCheck ; X87RoundToNearest is zero, named for the reader
-    return (LoadedControlWord & (X87RoundingField | Required)) == (X87RoundToNearest | Required);
+    return (ReadControlWord() & (X87RoundingField | Required)) == (X87RoundToNearest | Required);
 }
 
 #undef X87_CLOBBERS

@@ -1,13 +1,6 @@
 #include "app/core/fp_environment.h"
 
 std::uint16_t DefaultControlWord = CalculatorControlWord;
-std::uint16_t LoadedControlWord = 0;
-
-std::uint16_t ReadControlWord() {
-    std::uint16_t word;
-    __asm__ __volatile__("fnstcw %0" : "=m"(word));
-    return word;
-}
 
 std::uint16_t ReadStatusWord() {
     std::uint16_t word;
@@ -17,7 +10,6 @@ std::uint16_t ReadStatusWord() {
 
 void LoadControlWord(std::uint16_t word) {
     __asm__ __volatile__("fldcw %0" : : "m"(word));
-    LoadedControlWord = word;
 }
 
 void ClearExceptionFlags() { __asm__ __volatile__("fnclex"); }
@@ -28,7 +20,6 @@ void ResetFloatingPointUnit() {
                          :
                          : "m"(DefaultControlWord)
                          : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
-    LoadedControlWord = DefaultControlWord;
 }
 
 void StartFloatingPointEnvironment() { ResetFloatingPointUnit(); }

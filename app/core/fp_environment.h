@@ -14,15 +14,14 @@
 // and then to the word that was in force before, which is this one.
 extern std::uint16_t DefaultControlWord;
 
-// The word last loaded by this environment. Every load goes through it (the
-// checked operations' reset loads DefaultControlWord and says so), so the
-// word in force can be known without reading the unit, which costs a few
-// nanoseconds a read. Zero until the first load: a word that rounds to 24
-// bits, which no integer path accepts. One thread computes; the x87 word
-// is per thread, this is per process.
-extern std::uint16_t LoadedControlWord;
-
-std::uint16_t ReadControlWord();
+// The word in force on the calling thread (fnstcw). Nothing mirrors it: a
+// word loaded behind the environment's back, or another thread's, would
+// leave a copy out of step.
+inline std::uint16_t ReadControlWord() {
+    std::uint16_t word;
+    __asm__ __volatile__("fnstcw %0" : "=m"(word));
+    return word;
+}
 std::uint16_t ReadStatusWord();
 void LoadControlWord(std::uint16_t word);
 

@@ -116,9 +116,11 @@ std::int32_t ParseDecimalText(const char16_t* text, std::size_t length, Extended
     }
     if (peek() == 0) return stopHere();
 
-    DigitValue digits(ExactDigitsOf[(LoadedControlWord & X87PrecisionField) >> 8],
-                      (LoadedControlWord & X87Inexact) != 0,
-                      (LoadedControlWord & X87RoundingField) == X87RoundToNearest);
+    // The word in force on this thread decides where V stops being exact
+    // and whether the unit's unchecked steps may stand for the checked ones.
+    const std::uint16_t word = ReadControlWord();
+    DigitValue digits(ExactDigitsOf[(word & X87PrecisionField) >> 8], (word & X87Inexact) != 0,
+                      (word & X87RoundingField) == X87RoundToNearest);
     std::int64_t fractionDigits = 0;
     for (char16_t c; IsDigit(c = peek()); ++i) digits.Take(c - u'0');
     if (peek() == u'.') {
