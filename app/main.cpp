@@ -5,10 +5,12 @@
 #include "app/application.h"
 #include "app/core/exception.h"
 #include "app/core/fp_environment.h"
+#include "app/core/unit_check.h"
 #include "app/fault_boxes.h"
 #include "app/locale_formats.h"
 #include "app/toolkit/caught_faults.h"
 #include "app/toolkit/system_function.h"
+#include "app/toolkit/wide_text.h"
 #include "uMain/uMain.h"
 
 namespace {
@@ -51,5 +53,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RestrictDllSearchToSystemFolder();
     // Nothing else runs before the floating-point environment is set.
     StartFloatingPointEnvironment();
+    // Every digit the window shows rests on a real x87 unit. An emulated one
+    // that rounds or reports otherwise is named, as the entry point names a
+    // processor without SSE2, and the program ends before its window.
+    if (const unsigned lacks = ArithmeticUnitLacks()) {
+        GuardedSystemCall box;
+        MessageBoxW(nullptr, AsWide(ArithmeticUnitText(lacks).c_str()), L"Accuracy",
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+        return 1;
+    }
     return ProgramSteps();
 }

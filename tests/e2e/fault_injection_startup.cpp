@@ -11,6 +11,10 @@
 //               controls before version 6; every other export is found
 //   nosse2      IsProcessorFeaturePresent says the processor has no SSE2;
 //               set before the program's entry point, which asks first
+//   x87nozerodivide
+//               the x87 unit takes the calculator's word with the
+//               zero-divide condition masked, as an emulator that ignores
+//               that mask does: the word that every reset loads
 //
 // One word. A word it does not know, or an import the program does not
 // have, ends the process with code 97 before any window, so a test of a
@@ -23,6 +27,7 @@
 
 #include <string>
 
+#include "app/core/fp_environment.h"
 #include "fault_injection.h"
 
 namespace {
@@ -104,6 +109,9 @@ void Inject(const std::wstring& word) {
         realCreateWindowExW = reinterpret_cast<CreateWindowExWFunction>(real);
     } else if (word == L"shell") {
         Replace("shell32.dll", "ShellExecuteW", Address(&FailingShellExecuteW));
+    } else if (word == L"x87nozerodivide") {
+        fault_injection::NoteInjected("DefaultControlWord");
+        DefaultControlWord = CalculatorControlWord | X87ZeroDivide;
     } else if (word == L"notaskdialog") {
         void* real = nullptr;
         Replace("kernel32.dll", "GetProcAddress", Address(&GetProcAddressWithoutTaskDialog), &real);

@@ -137,6 +137,31 @@ TEST(ProcessorCheckTest, WithoutSse2TheProgramSaysSoAndEndsWithCodeOne) {
     EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(1));
 }
 
+// An x87 unit that leaves the zero-divide condition masked (x86 emulation
+// on Arm has been seen to) would show "INF" where the calculator reports the
+// fault: the program names what the unit lacks before any window, and ends
+// with code 1.
+TEST(ProcessorCheckTest, WithAnEmulatedUnitTheProgramSaysWhatItLacksAndEndsWithCodeOne) {
+    Injection injection(L"x87nozerodivide");
+    auto app = App::Start(FaultsExe());
+    ASSERT_TRUE(app) << "cannot start AccuracyFaults.exe, error " << GetLastError();
+    auto box = app->WaitForBox(BoxKind::MessageBox, StartTimeout);
+    ASSERT_TRUE(box) << "no box";
+    EXPECT_EQ(box->caption, L"Accuracy") << Quoted(box->caption);
+    EXPECT_NE(box->text.find(L"x87"), std::wstring::npos) << Quoted(box->text);
+    EXPECT_NE(box->text.find(L"\u2022 сигнала о делении на ноль"), std::wstring::npos) << Quoted(box->text);
+    EXPECT_EQ(box->text.find(L"\u2022", box->text.find(L"\u2022") + 1), std::wstring::npos)
+        << "one lack only: " << Quoted(box->text);
+    EXPECT_NE(box->text.find(L"нельзя ручаться"), std::wstring::npos) << Quoted(box->text);
+    EXPECT_EQ(box->owner, nullptr);
+    ASSERT_TRUE(box->has_icon);
+    EXPECT_GT(IconRedShare(box->icon), 0.25) << "the error icon is a red disc";
+    EXPECT_EQ(app->VisibleForm(), nullptr) << "no calculator window is shown";
+    EXPECT_EQ(injection.Failed(), std::vector<std::string>{"DefaultControlWord"});
+    app->CloseBox(box->hwnd);
+    EXPECT_EQ(app->WaitForExit(), std::optional<DWORD>(1));
+}
+
 // Neither COM nor OLE starts: nothing that the window needs depends on
 // them, so it shows, computes and ends as usual.
 TEST(RunningFaultTest, WithoutComAndOleTheWindowWorks) {
