@@ -30,7 +30,7 @@ const PictureCase PictureCases[] = {
     {0.00025L, u"00.0003", u"00,0003"},
     {0.00005L, u"00.0001", u"00,0001"},
     {0.000049999L, u"00.0000", u"00,0000"},
-    // Either side of the cut to zero at 2^-15, both far below the half.
+    // Either side of 2^-15, both far below the half.
     {0x1.fffffffffffffffep-16L, u"00.0000", u"00,0000"},
     {-0x1p-15L, u"00.0000", u"00,0000"},
     {-0.00004L, u"00.0000", u"00,0000"},

@@ -1,6 +1,7 @@
 #include "numtext/core/picture_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <iterator>
 
@@ -13,46 +14,28 @@ namespace {
 constexpr int SignificantDigits = MaxSignificantDigits;
 constexpr Extended TenToThe17 = 1e17L;  // exact, as is 10^18 < 2^64
 constexpr Extended TenToThe18 = 1e18L;
-constexpr std::uint64_t Integer10To17 = 100000000000000000ull;
-constexpr std::uint64_t Integer10To18 = 1000000000000000000ull;
 
 // 19728 / 65536 is just below log10(2), so e * 19728 >> 16 never overshoots
 // for positive e; the estimate is corrected below when it falls one short,
 // or, for negative e, when it overshoots by one.
 int EstimateDecimalExponent(int binaryExponent) { return ((binaryExponent * 19728) >> 16) + 1; }
 
-constexpr std::uint64_t PowerOfTen(int n) { return n == 0 ? 1 : 10 * PowerOfTen(n - 1); }
-
-// How many units of the last decimal make one.
-constexpr std::uint64_t DecimalUnits = PowerOfTen(ResultDecimals);
-
-// Below 2^-ZeroCut a value is less than half a unit of the last decimal,
-// 10^-ResultDecimals / 2, so its text is zero: the least k with
-// 2^k >= 2 * 10^ResultDecimals.
-constexpr int LeastPowerOfTwoAtLeast(std::uint64_t n, int k = 0) {
-    return (std::uint64_t{1} << k) >= n ? k : LeastPowerOfTwoAtLeast(n, k + 1);
+// 10^0 ... 10^18, all below 2^64.
+constexpr std::array<std::uint64_t, SignificantDigits + 1> PowersOfTen() {
+    std::array<std::uint64_t, SignificantDigits + 1> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
 }
-constexpr int ZeroCut = LeastPowerOfTwoAtLeast(2 * DecimalUnits);
-static_assert((std::uint64_t{1} << ZeroCut) >= 2 * DecimalUnits &&
-              (std::uint64_t{1} << (ZeroCut - 1)) < 2 * DecimalUnits);
-static_assert(ResultDecimals <= SignificantDigits);
+constexpr auto PowerOfTen = PowersOfTen();
 
 DecimalForm ZeroForm(std::int16_t exponent = 0) {
     DecimalForm zero;
     zero.exponent = exponent;
     return zero;
-}
-
-// Drops trailing zeros of the first `count` digits; a form of no digits
-// carries no sign.
-DecimalForm FinishForm(const char* digits, int count, int exponent, bool negative) {
-    while (count > 0 && digits[count - 1] == '0') --count;
-    DecimalForm form;
-    for (int i = 0; i < count; ++i) form.digits[i] = digits[i];
-    form.digitCount = count;
-    form.exponent = static_cast<std::int16_t>(exponent);
-    form.negative = count > 0 && negative;
-    return form;
 }
 
 // What a value is before its digits are sought: a finite nonzero value comes
@@ -136,11 +119,11 @@ bool EighteenInIntegers(const ExtendedBits& bits, Eighteen& out) {
     int exponent = EstimateDecimalExponent(binaryExponent);
     std::uint64_t m;
     if (!scaled(exponent, m)) return false;
-    if (m < Integer10To17) {
+    if (m < PowerOfTen[17]) {
         --exponent;
         if (!scaled(exponent, m)) return false;
     }
-    if (m >= Integer10To18) {
+    if (m >= PowerOfTen[18]) {
         // m / 10 rounded to 64 bits keeps at least three bits of the
         // fraction r / 10, which then rounds to nearest even as r / 10 would.
         const std::uint64_t q = m / 10, r = m % 10;
@@ -157,60 +140,13 @@ Eighteen EighteenDigits(const ExtendedBits& bits) {
     return EighteenBySteps(bits);
 }
 
-// m / Power, halves up; a constant divisor becomes a multiplication.
-template <std::uint64_t Power>
-std::uint64_t RoundedBy(std::uint64_t m) {
-    return (m + Power / 2) / Power;
-}
-
-// m / 10^places, halves up, for places 1..18.
-std::uint64_t RoundedDivision(std::uint64_t m, int places) {
-    switch (places) {
-    case 1: return RoundedBy<10ull>(m);
-    case 2: return RoundedBy<100ull>(m);
-    case 3: return RoundedBy<1000ull>(m);
-    case 4: return RoundedBy<10000ull>(m);
-    case 5: return RoundedBy<100000ull>(m);
-    case 6: return RoundedBy<1000000ull>(m);
-    case 7: return RoundedBy<10000000ull>(m);
-    case 8: return RoundedBy<100000000ull>(m);
-    case 9: return RoundedBy<1000000000ull>(m);
-    case 10: return RoundedBy<10000000000ull>(m);
-    case 11: return RoundedBy<100000000000ull>(m);
-    case 12: return RoundedBy<1000000000000ull>(m);
-    case 13: return RoundedBy<10000000000000ull>(m);
-    case 14: return RoundedBy<100000000000000ull>(m);
-    case 15: return RoundedBy<1000000000000000ull>(m);
-    case 16: return RoundedBy<10000000000000000ull>(m);
-    case 17: return RoundedBy<100000000000000000ull>(m);
-    case 18: return RoundedBy<1000000000000000000ull>(m);
-    default: return m;
-    }
-}
-
-constexpr char TwoDigits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes n's decimal digits ending before `end`, at least `minimum` of them;
-// returns where they begin.
-char16_t* WriteDigits(char16_t* end, std::uint64_t n, int minimum) {
-    char16_t* p = end;
-    while (n >= 100) {
-        const unsigned pair = static_cast<unsigned>(n % 100) * 2;
-        n /= 100;
-        *--p = static_cast<char16_t>(TwoDigits[pair + 1]);
-        *--p = static_cast<char16_t>(TwoDigits[pair]);
-    }
-    if (n >= 10) {
-        *--p = static_cast<char16_t>(TwoDigits[n * 2 + 1]);
-        *--p = static_cast<char16_t>(TwoDigits[n * 2]);
-    } else {
-        *--p = static_cast<char16_t>(u'0' + n);
-    }
-    while (end - p < minimum) *--p = u'0';
-    return p;
+// Writes n's decimal digits ending before `end`; returns where they begin.
+char16_t* WriteDigits(char16_t* end, unsigned n) {
+    do {
+        *--end = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return end;
 }
 
 }  // namespace
@@ -232,125 +168,88 @@ DecimalForm ToDecimalForm(Extended value, int precision, int decimals) {
     }
 
     const Eighteen e = EighteenDigits(bits);
-    const int exponent = e.exponent;
-
-    // 10^17 <= m < 10^18: eighteen digits, the first of them nonzero.
-    std::uint64_t integer = e.m;
-    char digits[SignificantDigits + 1] = {};
-    for (int i = SignificantDigits - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + integer % 10);
-        integer /= 10;
-    }
-
+    int exponent = e.exponent;
     int kept = exponent + decimals;
     if (kept < 0) return ZeroForm();
     if (kept > precision) kept = precision;
-    if (kept >= SignificantDigits) return FinishForm(digits, SignificantDigits, exponent, negative);
 
-    if (digits[kept] >= '5') {
-        // Halves go away from zero; a carry out of the first digit gives "1".
-        int i = kept - 1;
-        while (i >= 0 && digits[i] == '9') --i;
-        if (i < 0) {
-            digits[0] = '1';
-            return FinishForm(digits, 1, exponent + 1, negative);
+    // m holds d1 ... d18; the first k of them are m / 10^(18 - k), one up
+    // where d(k+1) is 5 or more: halves away from zero.
+    std::uint64_t digits = e.m;
+    int count = SignificantDigits;
+    if (kept < SignificantDigits) {
+        const std::uint64_t dropped = PowerOfTen[SignificantDigits - kept];
+        digits = (e.m + dropped / 2) / dropped;
+        count = kept;
+        if (digits == PowerOfTen[kept]) {
+            // The carry passed d1.
+            digits = 1;
+            count = 1;
+            ++exponent;
         }
-        ++digits[i];
-        return FinishForm(digits, i + 1, exponent, negative);
     }
-    return FinishForm(digits, kept, exponent, negative);
+    while (count > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+
+    DecimalForm form;
+    for (int i = count - 1; i >= 0; --i) {
+        form.digits[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    form.digitCount = count;
+    form.exponent = static_cast<std::int16_t>(exponent);
+    form.negative = count > 0 && negative;
+    return form;
 }
 
-// The text is written straight from m: the digits kept are m rounded, halves
-// up, at the fourth decimal, which is what the digits of ToDecimalForm(value,
-// 18, 4) give in the picture.
 std::u16string FormatPicture(Extended value, std::u16string_view picture, char16_t separator) {
     assert(picture == ResultPicture);
     (void)picture;
-    constexpr int Decimals = ResultDecimals;
-    // The zero text is the picture itself.
-    const auto zero = [separator] {
-        std::u16string text(ResultPicture);
-        text[ResultIntegerDigits] = separator;
-        return text;
-    };
 
-    ExtendedBits bits = BitsOf(value);
-    const bool negative = bits.negative();
-    const Kind kind = Classify(bits);
-    if (kind == Kind::Zero || (kind == Kind::Finite && bits.biasedExponent() - ExtendedExponentBias < -ZeroCut))
-        return zero();
-    if (kind != Kind::Finite) return FormatGeneral(value, separator);
+    const DecimalForm f = ToDecimalForm(value, SignificantDigits, ResultDecimals);
+    if (f.IsInfinity() || f.IsNaN() || f.exponent > SignificantDigits) return FormatGeneral(value, separator);
+    const auto digitAt = [&f](int i) { return i < f.digitCount ? static_cast<char16_t>(f.digits[i]) : u'0'; };
 
-    const Eighteen e = EighteenDigits(bits);
-    if (e.exponent > SignificantDigits) return FormatGeneral(value, separator);
-
-    char16_t buffer[32];
-    static_assert(LongestResultText <= std::size(buffer));
-    char16_t* const end = buffer + 32;
-    char16_t* begin;
-    const int kept = e.exponent + Decimals;
-    if (kept < 0) return zero();
-    if (kept >= SignificantDigits) {
-        // All eighteen digits stand, then zeros: exponent is 14 to 18.
-        char16_t digits[SignificantDigits + Decimals];
-        WriteDigits(digits + SignificantDigits, e.m, SignificantDigits);
-        for (int i = SignificantDigits; i < SignificantDigits + Decimals; ++i) digits[i] = u'0';
-        begin = end;
-        for (int i = e.exponent + Decimals - 1; i >= e.exponent; --i) *--begin = digits[i];
-        *--begin = separator;
-        for (int i = e.exponent - 1; i >= 0; --i) *--begin = digits[i];
-        if (negative) *--begin = u'-';
-        return {begin, end};
+    char16_t text[LongestResultText];
+    char16_t* p = text;
+    if (f.negative) *p++ = u'-';
+    // The separator stands after digit e, which may be 0 or less.
+    const int e = f.exponent;
+    if (e >= 1 && f.digitCount > 0) {
+        for (int i = e; i < ResultIntegerDigits; ++i) *p++ = u'0';
+        for (int i = 0; i < e; ++i) *p++ = digitAt(i);
+    } else {
+        for (int i = 0; i < ResultIntegerDigits; ++i) *p++ = u'0';
     }
-    const std::uint64_t r = RoundedDivision(e.m, SignificantDigits - kept);
-    const auto fraction = static_cast<unsigned>(r % DecimalUnits);
-    begin = WriteDigits(end, fraction, Decimals);
-    *--begin = separator;
-    begin = WriteDigits(begin, r / DecimalUnits, ResultIntegerDigits);
-    if (negative && r != 0) *--begin = u'-';
-    return {begin, end};
+    *p++ = separator;
+    for (int place = 0; place < ResultDecimals; ++place) *p++ = e + place < 0 ? u'0' : digitAt(e + place);
+    return {text, p};
 }
 
 std::u16string FormatGeneral(Extended value, char16_t separator) {
-    ExtendedBits bits = BitsOf(value);
-    const bool negative = bits.negative();
-    switch (Classify(bits)) {
-    case Kind::Zero: return u"0";
-    case Kind::Infinity: return negative ? u"-INF" : u"INF";
-    case Kind::NaN: return u"NAN";
-    case Kind::Finite: break;
-    }
+    const DecimalForm f = ToDecimalForm(value, 15, NoDecimalsLimit);
+    if (f.IsInfinity()) return f.negative ? u"-INF" : u"INF";
+    if (f.IsNaN()) return u"NAN";
+    if (f.digitCount == 0) return u"0";
 
-    // Fifteen digits, halves up; a carry out of the first gives "1".
-    const Eighteen e = EighteenDigits(bits);
-    std::uint64_t n = (e.m + 500) / 1000;
-    int exponent = e.exponent;
-    if (n == 1000000000000000ull) {
-        n = 100000000000000ull;
-        ++exponent;
-    }
-    char16_t digits[16];
-    WriteDigits(digits + 15, n, 15);
-    int count = 15;
-    while (count > 1 && digits[count - 1] == u'0') --count;
-
-    char16_t buffer[32];
-    char16_t* p = buffer;
-    if (negative) *p++ = u'-';
-    *p++ = digits[0];
-    if (count > 1) {
+    // A sign, fifteen digits, the separator, "E-" and at most four digits.
+    char16_t text[32];
+    char16_t* p = text;
+    if (f.negative) *p++ = u'-';
+    *p++ = static_cast<char16_t>(f.digits[0]);
+    if (f.digitCount > 1) {
         *p++ = separator;
-        for (int i = 1; i < count; ++i) *p++ = digits[i];
+        for (int i = 1; i < f.digitCount; ++i) *p++ = static_cast<char16_t>(f.digits[i]);
     }
     *p++ = u'E';
-    int power = exponent - 1;
+    int power = f.exponent - 1;
     if (power < 0) {
         *p++ = u'-';
         power = -power;
     }
-    char16_t* const powerEnd = buffer + 32;
-    char16_t* const powerBegin = WriteDigits(powerEnd, static_cast<unsigned>(power), 1);
-    p = std::copy(powerBegin, powerEnd, p);
-    return {buffer, p};
+    char16_t powerDigits[8];
+    p = std::copy(WriteDigits(std::end(powerDigits), static_cast<unsigned>(power)), std::end(powerDigits), p);
+    return {text, p};
 }

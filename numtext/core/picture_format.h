@@ -11,10 +11,13 @@
 //   999999999999999999.5 -> "1E18"         1E20 -> "1E20"   1.5E20 -> "1.5E20"
 //   +infinity -> "INF"     -infinity -> "-INF"     NaN -> "NAN"
 //
-// The text never exceeds 24 characters (LongestResultText). Nothing here faults: infinities and
+// The text never exceeds 24 characters (LongestResultText). Infinities and
 // NaNs are recognised from their bits, denormals count as zero, an unnormal
 // (integer bit clear; the unit never makes one) counts as the number its bits
-// denote, and every scaling stays in range. No allocation beyond the
+// denote, and every scaling stays in range, so under a word that masks the
+// inexact condition nothing here faults. The steps are checked operations
+// (app/core/extended_ops.h): where the word in force unmasks the inexact
+// condition, an inexact step raises EInvalidOp. No allocation beyond the
 // returned string.
 #pragma once
 
@@ -52,8 +55,8 @@ DecimalForm ToDecimalForm(Extended value, int precision, int decimals);
 
 // The only picture the calculator uses: at least two integer digits, the
 // separator and four decimals, "00.0000". The decimals are its one fact;
-// its text is checked against them, and its digits, its cut to zero and
-// its longest text follow from them.
+// its text is checked against them, and its digits and its longest text
+// follow from them.
 constexpr int ResultDecimals = 4;
 constexpr int ResultIntegerDigits = 2;
 
