@@ -13,6 +13,10 @@
 #include "app/toolkit/session_end.h"
 #include "app/toolkit/system_error.h"
 
+#ifdef ACCURACY_COVERAGE
+extern "C" void __gcov_dump();  // gcc's run-time of a --coverage build: writes the counts now
+#endif
+
 namespace {
 
 constexpr wchar_t ApplicationWindowClass[] = L"RelativeErrorApplication";
@@ -135,6 +139,10 @@ void Application::EndSessionNow() {
     // Windows may end the process as soon as this message returns: shut
     // down here, in the order of a normal end.
     ShutDown();
+#ifdef ACCURACY_COVERAGE
+    // ExitProcess runs no exit handler, where the counts are written.
+    __gcov_dump();
+#endif
     ExitProcess(0);
 }
 
