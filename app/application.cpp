@@ -143,7 +143,7 @@ void Application::EndSessionNow() {
     // ExitProcess runs no exit handler, where the counts are written.
     __gcov_dump();
 #endif
-    ExitProcess(0);
+    ExitProcess(0);  // no counts: a coverage build writes them just before
 }
 
 LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
