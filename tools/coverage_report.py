@@ -78,7 +78,7 @@ def marks_in(root, files):
 
 def table(rows):
     out = [
-        "| file | lines | run | | branches | taken | | lines not run | lines with a branch not taken |",
+        "| file | lines | run | % | branches | taken | % | lines not run | lines with a branch not taken |",
         "|---|---:|---:|---:|---:|---:|---:|---|---|",
     ]
     for name, lines, run, branches, taken, unrun, untaken in rows:
