@@ -13,6 +13,10 @@
 #include "app/toolkit/session_end.h"
 #include "app/toolkit/system_error.h"
 
+#ifdef ACCURACY_COVERAGE
+extern "C" void __gcov_dump();  // gcc's run-time of a --coverage build: writes the counts now
+#endif
+
 namespace {
 
 constexpr wchar_t ApplicationWindowClass[] = L"RelativeErrorApplication";
@@ -135,7 +139,11 @@ void Application::EndSessionNow() {
     // Windows may end the process as soon as this message returns: shut
     // down here, in the order of a normal end.
     ShutDown();
-    ExitProcess(0);
+#ifdef ACCURACY_COVERAGE
+    // ExitProcess runs no exit handler, where the counts are written.
+    __gcov_dump();
+#endif
+    ExitProcess(0);  // no counts: a coverage build writes them just before
 }
 
 LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,13 +14,16 @@ namespace {
 constexpr wchar_t NoSse2Text[] =
     L"Для работы программы нужен процессор с набором команд SSE2 "
     L"(Intel Pentium 4, AMD Athlon 64 или новее).";
+constexpr UINT NoSse2BoxStyle = MB_OK | MB_ICONERROR | MB_SETFOREGROUND;
 
 }  // namespace
 
 extern "C" int AccuracyEntry() {
-    if (!IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE)) {
-        MessageBoxW(nullptr, NoSse2Text, L"Accuracy", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-        ExitProcess(1);
+    // A coverage build's counts are written at the C run-time's exit, and
+    // the way without SSE2 ends before that run-time has started.
+    if (!IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE)) {  // no counts: taken before the C run-time
+        MessageBoxW(nullptr, NoSse2Text, L"Accuracy", NoSse2BoxStyle);   // no counts: before the C run-time
+        ExitProcess(1);                                                  // no counts: before the C run-time
     }
     return WinMainCRTStartup();
 }

@@ -140,12 +140,22 @@ TEST(ParseDecimalText, AccumulationOverflowsExactlyWhenTheDigitsPassTheLargestEx
 // With the inexact condition unmasked an inexact step raises its fault,
 // while an exact one does not.
 TEST(ParseDecimalText, UnmaskedInexactConditionFaultsOnlyWhereAStepRounds) {
-    TemporaryControlWord inexactUnmasked(CalculatorControlWord & ~X87Inexact);
     Extended value;
-    EXPECT_EQ(0, ParseDecimalText(u"12.5", value));
-    EXPECT_SAME_EXTENDED(12.5L, value);
-    // Last: the fault resets the unit to the calculator's word.
-    EXPECT_FAULT(ParseDecimalText(u"0.1", value), EInvalidOp, "Invalid floating point operation");
+    {
+        TemporaryControlWord inexactUnmasked(CalculatorControlWord & ~X87Inexact);
+        EXPECT_EQ(0, ParseDecimalText(u"12.5", value));
+        EXPECT_SAME_EXTENDED(12.5L, value);
+        // Last: the fault resets the unit to the calculator's word.
+        EXPECT_FAULT(ParseDecimalText(u"0.1", value), EInvalidOp, "Invalid floating point operation");
+    }
+    // Past 2^64 the digits go on in the unit, checked: 10^23 = 5^23 * 2^23
+    // is exact, while the 21 digits of 123...901 need 67 bits.
+    {
+        TemporaryControlWord inexactUnmasked(CalculatorControlWord & ~X87Inexact);
+        EXPECT_EQ(0, ParseDecimalText(u"100000000000000000000000", value));
+        EXPECT_SAME_EXTENDED(0x1.52D02C7E14AF68p+76L, value);
+        EXPECT_FAULT(ParseDecimalText(u"123456789012345678901", value), EInvalidOp, "Invalid floating point operation");
+    }
 }
 
 namespace {

@@ -25,6 +25,16 @@ TEST(ScaleValue, RoundsHalvesAwayFromZero) {
             << c.value << " at " << c.newDensity << "/" << c.oldDensity;
 }
 
+// Every check of a layout rests on this: equal only in all four values.
+TEST(Bounds, AreEqualOnlyInEveryValue) {
+    const Bounds b{1, 2, 3, 4};
+    EXPECT_TRUE(b == (Bounds{1, 2, 3, 4}));
+    EXPECT_FALSE(b == (Bounds{0, 2, 3, 4}));
+    EXPECT_FALSE(b == (Bounds{1, 0, 3, 4}));
+    EXPECT_FALSE(b == (Bounds{1, 2, 0, 4}));
+    EXPECT_FALSE(b == (Bounds{1, 2, 3, 0}));
+}
+
 TEST(ScaleBounds, SizesFollowTheScaledFarEdges) {
     EXPECT_EQ((Bounds{12, 44, 302, 46}), ScaleBounds({8, 29, 201, 31}, 144, 96));
     EXPECT_EQ((Bounds{2, 2, 1, 1}), ScaleBounds({1, 1, 1, 1}, 144, 96));  // 1.5 to 3

@@ -336,6 +336,12 @@ TEST(FormDescription, KeepsEachStatementWithItsControl) {
     EXPECT_TRUE(bare.events.empty());
 }
 
+TEST(FormDescription, ReadsEitherPosition) {
+    EXPECT_TRUE(ReadFormDescription(Form + "position centre\n", "TFORM1").centreOnScreen);
+    EXPECT_FALSE(ReadFormDescription(Form + "position default\n", "TFORM1").centreOnScreen);
+    EXPECT_FALSE(ReadFormDescription(Form + "position centre\nposition default\n", "TFORM1").centreOnScreen);
+}
+
 TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
     const struct {
         std::string text;
@@ -402,6 +408,8 @@ TEST(FormDescription, RaisesEReadErrorAtTheFaultyLine) {
         {Form + "font F 8 window italic\n", "Error reading TFORM1 at line 4: \"italic\" is not a font style"},
         {Form + "font F 8 window Bold\n", "Error reading TFORM1 at line 4: \"Bold\" is not a font style"},
         {Form + "font F 8 window bold bold\n", "Error reading TFORM1 at line 4: \"bold\" is not a font style"},
+        {Form + "font F 8 window underline underline\n",
+         "Error reading TFORM1 at line 4: \"underline\" is not a font style"},
         {Form + "font F 8\n",
          "Error reading TFORM1 at line 4: \"font\" takes a face, a height, a colour and the styles"},
         {Form + "font F 8 window bold underline bold\n",

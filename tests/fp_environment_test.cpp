@@ -137,4 +137,60 @@ TEST(FaultKindOf, NamesTheUnmaskedCondition) {
     for (const auto& c : cases) EXPECT_EQ(c.kind, FaultKindOf({c.status, c.control})) << c.status;
 }
 
+// The fatal-fault box names the error's class: each class its own name,
+// through the base class as the box sees it.
+TEST(ErrorObjects, NameTheirOwnClass) {
+    const ProcessorExceptionRecord record{};
+    const Exception exception("x");
+    const EOutOfMemory outOfMemory("x");
+    const EOSError osError("x");
+    const EResNotFound resNotFound("x");
+    const EReadError readError("x");
+    const EOutOfResources outOfResources("x");
+    const EExternal external("x", record);
+    const EMathError mathError("x", record);
+    const EInvalidOp invalidOp("x", record);
+    const EZeroDivide zeroDivide("x", record);
+    const EOverflow overflow("x", record);
+    const EUnderflow underflow("x", record);
+    const struct {
+        const Exception& error;
+        const char* name;
+    } cases[] = {
+        {exception, "Exception"},      {outOfMemory, "EOutOfMemory"}, {osError, "EOSError"},
+        {resNotFound, "EResNotFound"}, {readError, "EReadError"},     {outOfResources, "EOutOfResources"},
+        {external, "EExternal"},       {mathError, "EMathError"},     {invalidOp, "EInvalidOp"},
+        {zeroDivide, "EZeroDivide"},   {overflow, "EOverflow"},       {underflow, "EUnderflow"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(c.name, c.error.ClassName());
+}
+
+// Every check of bits rests on this: equal only in all 80 of them.
+TEST(ExtendedBits, AreEqualOnlyInSignExponentAndSignificand) {
+    const ExtendedBits one = BitsOf(1.0L);
+    EXPECT_TRUE(one == BitsOf(ExtendedFromBits(0x3FFF, 0x8000000000000000ull)));
+    EXPECT_FALSE(one == BitsOf(2.0L));  // the same significand
+    EXPECT_FALSE(one == BitsOf(-1.0L));
+    EXPECT_FALSE(one == BitsOf(ExtendedFromBits(0x3FFF, 0x8000000000000001ull)));
+}
+
+TEST(IsZero, TakesTheZerosOfEitherSignAndNoDenormal) {
+    EXPECT_TRUE(IsZero(ExtendedFromBits(0, 0)));
+    EXPECT_TRUE(IsZero(ExtendedFromBits(0x8000, 0)));
+    EXPECT_FALSE(IsZero(ExtendedFromBits(0, 1)));  // the smallest denormal
+    EXPECT_FALSE(IsZero(ExtendedFromBits(0x8000, 1)));
+    EXPECT_FALSE(IsZero(ExtendedFromBits(0x0001, 0x8000000000000000ull)));  // the smallest normal
+}
+
+TEST(Uint64FromIntegralExtended, GivesEveryIntegerBelow2To64) {
+    const struct {
+        Extended value;
+        std::uint64_t integer;
+    } cases[] = {
+        {ExtendedFromBits(0, 0), 0},       {ExtendedFromBits(0x8000, 0), 0},         {1.0L, 1}, {10.0L, 10},
+        {0x1p63L, std::uint64_t{1} << 63}, {ExtendedFromBits(0x403E, ~0ull), ~0ull},  // 2^64 - 1
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.integer, Uint64FromIntegralExtended(c.value)) << DescribeBits(c.value);
+}
+
 }  // namespace

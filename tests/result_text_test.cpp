@@ -30,7 +30,9 @@ TEST(ResultText, ValueFromTextReadsShownTexts) {
         {u"(5", 5.0L},  // no closing parenthesis at the end: not negative
         {u"(5)x", 5.0L},
         {u"1.5E20", 1.5E20L},
+        {u"1.5e20", 1.5E20L},
         {u"1E-5", 1E-5L},
+        {u"1e-5", 1E-5L},
         {u"-1E-5", -1E-5L},
         {u"+7", 7.0L},
         {u"1,234.5", 1234.5L},  // a foreign separator is dropped
@@ -258,6 +260,7 @@ TEST(ResultText, RefusesKeysThatCannotBelongToANumber) {
         char16_t key;
         bool refused;
     } cases[] = {
+        // clang-format off
         {u"12.3457", 0, 0, u'\r', true},
         {u"12.3457", 7, 7, u'a', true},
         {u"12.3457", 7, 7, u'.', true},  // the separator too
@@ -265,6 +268,7 @@ TEST(ResultText, RefusesKeysThatCannotBelongToANumber) {
         {u"12.3457", 7, 7, u' ', true},
         {u"12.3457", 0, 7, u'\x03', false},  // Ctrl+C
         {u"12.3457", 0, 0, u'\b', false},
+        {u"12.3457", 0, 0, u'\x7F', false},  // Ctrl+Backspace
         {u"12.3457", 7, 7, u'5', false},
         {u"12.3457", 0, 0, u'(', false},
         {u"12.3457", 0, 0, u'-', false},  // a sign at the start of a text without one
@@ -274,10 +278,13 @@ TEST(ResultText, RefusesKeysThatCannotBelongToANumber) {
         {u"-25.0000", 0, 3, u'+', false},  // over a selection from the start
         {u"-25.0000", 1, 3, u'+', true},
         {u"-25.0000", 0, 0, u'5', true},  // before the leading sign
+        {u"+25.0000", 0, 0, u'5', true},
         {u"-25.0000", 0, 0, u')', true},
         {u"-25.0000", 0, 1, u'5', false},
         {u"-25.0000", 1, 1, u'5', false},
         {u"", 0, 0, u'+', false},
+        {u"", 0, 0, u'5', false},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.refused, RefusesKey(c.text, c.start, c.end, c.key))

@@ -70,6 +70,19 @@ TEST(ArithmeticUnitCheck, AFaultOfAnotherKindIsALack) {
     EXPECT_EQ(NoTiesToEven | NoOverflowFault, ArithmeticUnitLacks());
 }
 
+TEST(ArithmeticUnitCheck, NamesEachLackForTheLog) {
+    const struct {
+        UnitLack lack;
+        const char* name;
+    } cases[] = {
+        {NoSignificand64, "Significand64"},     {NoTiesToEven, "TiesToEven"},     {NoDenormals, "Denormals"},
+        {NoZeroDivideFault, "ZeroDivideFault"}, {NoInvalidFault, "InvalidFault"}, {NoOverflowFault, "OverflowFault"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(c.name, UnitLackName(c.lack));
+    EXPECT_STREQ("", UnitLackName(static_cast<UnitLack>(NoSignificand64 | NoTiesToEven)));
+    EXPECT_STREQ("", UnitLackName(static_cast<UnitLack>(0)));
+}
+
 TEST(ArithmeticUnitCheck, TheBoxNamesEachLackOnItsOwnLine) {
     EXPECT_EQ(u"Арифметический сопроцессор x87 этого компьютера работает не так, как настоящий "
               u"(вероятно, он эмулируется). Ему недостаёт:\n"

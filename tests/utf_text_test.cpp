@@ -50,6 +50,8 @@ TEST(UtfText, LoneSurrogatesBecomeTheReplacementCharacter) {
         "b",
         Utf8FromUtf16(std::u16string{u'a', u'\xDC00', u'b'}));
     EXPECT_EQ("\xEF\xBF\xBD\xEF\xBF\xBD", Utf8FromUtf16(std::u16string{u'\xDBFF', u'\xDBFF'}));
+    // A high surrogate before a unit above the low ones: U+E000 stays.
+    EXPECT_EQ("\xEF\xBF\xBD\xEE\x80\x80", Utf8FromUtf16(std::u16string{u'\xD800', u'\xE000'}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 // nor keep excess precision: every result is the instruction's own.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "app/core/extended.h"
@@ -159,10 +160,12 @@ inline Extended ExtendedFromUint64(std::uint64_t n) {
     return ExtendedFromBits(static_cast<std::uint16_t>(ExtendedExponentBias + 63 - shift), n << shift);
 }
 
-// Requires: a is a non-negative integer below 2^64 (checked by the caller).
+// Requires: a is a non-negative integer below 2^64 (checked by the caller):
+// zero, or at least 1, whose significand then shifts by 0 to 63 places.
 inline std::uint64_t Uint64FromIntegralExtended(Extended a) {
     ExtendedBits b = BitsOf(a);
     if (b.biasedExponent() == 0) return 0;
     int shift = 63 - (b.biasedExponent() - ExtendedExponentBias);
-    return shift >= 64 ? 0 : b.significand >> shift;
+    assert(shift >= 0 && shift <= 63);
+    return b.significand >> shift;
 }

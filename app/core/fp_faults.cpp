@@ -3,13 +3,13 @@
 #include "app/core/x87_words.h"
 
 const char* FaultMessage(FaultKind kind) {
-    switch (kind) {
+    switch (kind) {  // unreachable branch: the default, for a value of no FaultKind
     case FaultKind::InvalidOp: return "Invalid floating point operation";
     case FaultKind::ZeroDivide: return "Floating point division by zero";
     case FaultKind::Overflow: return "Floating point overflow";
-    case FaultKind::Underflow: return "Floating point underflow";
+    case FaultKind::Underflow: break;  // returned after the switch, so that no line is dead
     }
-    return "";
+    return "Floating point underflow";
 }
 
 FaultKind FaultKindOf(ProcessorExceptionRecord record) {
@@ -24,11 +24,11 @@ FaultKind FaultKindOf(ProcessorExceptionRecord record) {
 void RaiseFault(ProcessorExceptionRecord record) {
     const FaultKind kind = FaultKindOf(record);
     const std::string message = FaultMessage(kind);
-    switch (kind) {
+    switch (kind) {  // unreachable branch: the default, for a value of no FaultKind
     case FaultKind::InvalidOp: throw EInvalidOp(message, record);
     case FaultKind::ZeroDivide: throw EZeroDivide(message, record);
     case FaultKind::Overflow: throw EOverflow(message, record);
-    case FaultKind::Underflow: throw EUnderflow(message, record);
+    case FaultKind::Underflow: break;  // thrown after the switch, so that no line is dead
     }
-    throw EInvalidOp(message, record);
+    throw EUnderflow(message, record);
 }

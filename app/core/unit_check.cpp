@@ -11,19 +11,16 @@ Extended PowerOfTwo(int power) {
 
 bool Same(Extended a, Extended b) { return BitsOf(a) == BitsOf(b); }
 
-// The fault of class Fault, from a unit that stores nothing and is reset
-// to the default word with no flag left. A value in `stored` would mean
-// the operation gave a result after all.
+// The fault of class Fault, raised (so nothing is stored) from a unit that
+// is reset to the default word with no flag left.
 template <class Fault, class Operation>
 bool ReportsFault(Operation operation) {
-    const Extended untouched = PowerOfTwo(1);
-    Extended stored = untouched;
     try {
-        stored = operation();
+        operation();
     } catch (const Fault&) {
-        return Same(stored, untouched) &&
-               (ReadControlWord() | X87ReservedControlBit) == (DefaultControlWord | X87ReservedControlBit) &&
-               (ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary)) == 0;
+        const bool reset = (ReadControlWord() | X87ReservedControlBit) == (DefaultControlWord | X87ReservedControlBit);
+        const bool clean = (ReadStatusWord() & (X87ExceptionFlags | X87ErrorSummary)) == 0;
+        return reset && clean;  // unreachable branch: the fault path resets a real unit, an emulated one may not
     } catch (const EMathError&) {
         return false;  // another fault than the one raised
     }

@@ -44,5 +44,6 @@ unsigned ArithmeticUnitLacks();
 // one line for each lack; requires lacks != 0.
 std::u16string ArithmeticUnitText(unsigned lacks);
 
-// The lack's name for logs: "Significand64", ...
+// The lack's name for logs: "Significand64", ...; "" for a value that is
+// not one lack.
 const char* UnitLackName(UnitLack lack);

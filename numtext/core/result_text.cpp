@@ -49,7 +49,7 @@ Extended ValueFromText(std::u16string_view text, char16_t separator) {
         if (IsDigit(c) || c == separator || IsExponentLetter(c) || minusAfterExponent) kept += c;
     }
     if (kept.empty()) return 0;
-    if (negative && kept.front() != u'-') kept.insert(kept.begin(), u'-');
+    if (negative) kept.insert(kept.begin(), u'-');  // a kept "-" follows a kept E: never first
     return ReadNumber(kept, separator);
 }
 

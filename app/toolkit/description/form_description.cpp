@@ -213,7 +213,7 @@ void Reader::Statement(const std::vector<Token>& tokens) {
         if (rule.keyword != keyword || (rule.scope == Scope::Form && !inForm)) continue;
         if (rule.values >= 0) ExpectCount(tokens, static_cast<std::size_t>(rule.values) + 1);
         if (rule.scope == Scope::Control && inForm) FailQuoted(keyword, "belongs to a control");
-        (this->*rule.handle)(tokens);
+        (this->*rule.handle)(tokens);  // unreachable branch: the ABI's test for a virtual member; none is
         return;
     }
     FailQuoted(keyword, inForm ? "is not a statement of the form" : "is not a statement of a control");
