@@ -48,12 +48,14 @@ TEST(ArithmeticUnitCheck, NamesWhatAUnitOfAnotherWordLacks) {
         {0x1F32, NoTiesToEven, "truncation"},
         {0x1B32, NoTiesToEven, "rounding up"},
         {0x1732, NoTiesToEven, "rounding down"},
-        {0x1322, NoDenormals, "underflow unmasked: no gradual underflow"},
         {0x1336, NoZeroDivideFault, "zero-divide left masked"},
         {0x1333, NoInvalidFault, "invalid operation left masked"},
         {0x133A, NoOverflowFault, "overflow left masked"},
         {0x133F, NoZeroDivideFault | NoInvalidFault | NoOverflowFault, "every condition masked"},
     };
+    // No word here stands for a unit without denormals: unmasking the
+    // underflow would, on a real unit, but qemu's raises no underflow for
+    // an exact tiny result. valgrind's unit lacks them (unit_check_valgrind).
     for (const auto& c : cases) {
         UnitUnderWord unit(c.word);
         EXPECT_EQ(c.lacks, ArithmeticUnitLacks()) << c.unit;
